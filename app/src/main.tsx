@@ -1,0 +1,7 @@
+import { render } from 'preact';
+
+function Root() {
+  return <p>KivoraChat</p>;
+}
+
+render(<Root />, document.getElementById('app')!);

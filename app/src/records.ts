@@ -1,0 +1,141 @@
+// The records a memory is made of (manifest, chat document, message, attachment) and the small
+// rules every reader of them shares. Producers always supply the required fields; the page
+// validates nothing.
+
+export type Locale = 'es' | 'en';
+
+/** Local wall-clock time "YYYY-MM-DDTHH:MM:SS"; only ever sliced and compared as text. */
+export type Timestamp = string;
+
+export type MessageKind = 'system' | 'text' | 'media';
+
+export type AttachmentKind = 'image' | 'sticker' | 'audio' | 'video' | 'vcard' | 'document' | 'unknown';
+
+export interface Attachment {
+  fileName: string;
+  mediaKey: string | null;
+  kind: AttachmentKind;
+  omitted: boolean;
+}
+
+export interface Message {
+  id: number | string;
+  ts: Timestamp;
+  sender: string | null;
+  kind: MessageKind;
+  text?: string;
+  attachment?: Attachment;
+  edited?: boolean;
+  raw?: string;
+}
+
+export interface ChatDocument {
+  messages: Message[];
+}
+
+export interface DateRange {
+  from: string;
+  to: string;
+}
+
+export interface Manifest {
+  title: string;
+  displayName: string;
+  meSender: string;
+  participants: string[];
+  skin?: string;
+  dateRange?: DateRange;
+  [other: string]: unknown;
+}
+
+export type Appearance = 'light' | 'dark';
+
+export interface PaletteRecord {
+  id: string;
+  label: string;
+  appearance: Appearance;
+  colors: Record<string, string>;
+  doodleOpacity: number;
+}
+
+export interface SceneRecord {
+  html: string;
+  css: string;
+}
+
+/** A carried theme as the host validated it; the built-in skins have the same shape. */
+export interface ThemeDescriptor {
+  id: string;
+  label: string;
+  hint: string;
+  palettes: PaletteRecord[];
+  defaultPalette: string;
+  metrics: Record<string, number>;
+  scene: SceneRecord | null;
+}
+
+/** What both open commands return. */
+export interface OpenResult {
+  id: string;
+  manifest: Manifest;
+  chat: ChatDocument;
+  media: string[];
+  themes: ThemeDescriptor[];
+}
+
+/** Finds the files a conversation refers to: the host's scheme, an imported export or a pre-built page's folder. */
+export interface MediaResolver {
+  has(fileName: string): boolean;
+  url(fileName: string): string | undefined;
+}
+
+/** The chat's defaults handed to the chat view. */
+export interface BaseConfig {
+  title: string;
+  subtitle?: string;
+  dedication?: string;
+}
+
+/** What the user changed for one memory (or for the stand-alone page). */
+export interface ViewerSettings {
+  displayName?: string;
+  subtitle?: string;
+  showDedication?: boolean;
+  skin?: string;
+  palette?: string;
+  meSender?: string;
+}
+
+const KIND_BY_EXTENSION: Record<string, AttachmentKind> = {
+  jpg: 'image', jpeg: 'image', png: 'image', gif: 'image', heic: 'image', bmp: 'image',
+  webp: 'sticker',
+  opus: 'audio', mp3: 'audio', m4a: 'audio', aac: 'audio', ogg: 'audio', wav: 'audio',
+  mp4: 'video', mov: 'video', '3gp': 'video', mkv: 'video',
+  vcf: 'vcard',
+  pdf: 'document', doc: 'document', docx: 'document', xls: 'document', xlsx: 'document',
+  ppt: 'document', pptx: 'document', txt: 'document', zip: 'document',
+};
+
+/** Text after the last "." (the whole name when there is none), lower-cased. */
+export function extensionOf(fileName: string): string {
+  return fileName.slice(fileName.lastIndexOf('.') + 1).toLowerCase();
+}
+
+export function kindOfFileName(fileName: string): AttachmentKind {
+  return Object.prototype.hasOwnProperty.call(KIND_BY_EXTENSION, extensionOf(fileName))
+    ? KIND_BY_EXTENSION[extensionOf(fileName)]
+    : 'unknown';
+}
+
+/** A message is the user's own when its sender and the own sender match, trimmed and lower-cased. */
+export function isOwnMessage(sender: string | null, meSender: string): boolean {
+  return (sender ?? '').trim().toLowerCase() === meSender.trim().toLowerCase();
+}
+
+export function dayKey(ts: Timestamp): string {
+  return ts.slice(0, 10);
+}
+
+export function timeOfDay(ts: Timestamp): string {
+  return ts.slice(11, 16);
+}
