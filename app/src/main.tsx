@@ -1,7 +1,5 @@
+import './styles/index.css';
 import { render } from 'preact';
-
-function Root() {
-  return <p>KivoraChat</p>;
-}
+import { Root } from './Root';
 
 render(<Root />, document.getElementById('app')!);

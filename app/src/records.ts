@@ -94,6 +94,10 @@ export interface BaseConfig {
   title: string;
   subtitle?: string;
   dedication?: string;
+  /** Carried along for the chat's tools; the view itself takes the own sender as its own input. */
+  meSender?: string;
+  /** A built-in skin the memory asks for, when it names one. */
+  defaultSkin?: string;
 }
 
 /** What the user changed for one memory (or for the stand-alone page). */

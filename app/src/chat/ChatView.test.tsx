@@ -1,0 +1,254 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/preact';
+import type { Message } from '../records';
+import { ChatView, type ChatViewProps } from './ChatView';
+import { attachment, message, resolver } from './testMessages';
+
+const scrolled: string[] = [];
+
+beforeEach(() => {
+  scrolled.length = 0;
+  // jsdom has no layout; record which element each jump scrolls to.
+  Element.prototype.scrollIntoView = function (this: Element) {
+    scrolled.push(this.id);
+  };
+});
+afterEach(cleanup);
+
+function show(messages: Message[], extra: Partial<ChatViewProps> = {}) {
+  const props: ChatViewProps = {
+    messages,
+    media: resolver(['foto.jpg', 'sticker.webp', 'nota.opus', 'video.mp4', 'Ana.vcf', 'doc.pdf']),
+    meSender: ' Yo ',
+    baseConfig: { title: 'Nosotros' },
+    settings: {},
+    locale: 'es',
+    skin: 'classic',
+    carriedThemes: [],
+    participants: ['Yo', 'Ana'],
+    onSettings: () => {},
+    ...extra,
+  };
+  return render(<ChatView {...props} />);
+}
+
+const conversation = (): Message[] => [
+  message('2021-01-05T09:00:00', 'Ana', { id: 'a1', text: 'Hola, mira https://x.example/a, vale' }),
+  message('2021-01-05T09:05:00', 'yo', { id: 'a2', text: 'Canción bonita', edited: true }),
+  message('2021-01-06T10:00:00', null, { id: 'a3', kind: 'system', text: 'Ana cambió el asunto' }),
+  message('2021-01-06T10:01:00', 'Ana', { id: 'a4', kind: 'media', attachment: attachment('sticker.webp', 'sticker') }),
+  message('2021-01-06T10:02:00', 'Yo', { id: 'a5', kind: 'media', attachment: attachment('foto.jpg', 'image'), text: 'la cancion' }),
+  message('2021-01-06T10:03:00', 'Ana', { id: 'a6', kind: 'media', attachment: attachment('perdido.jpg', 'image') }),
+  message('2021-01-06T10:04:00', 'Ana', { id: 'a7', kind: 'media', attachment: attachment('x.opus', 'audio', true), text: 'nota' }),
+  message('2021-01-05T22:00:00', 'Yo', { id: 'a8', kind: 'media', attachment: attachment('doc.pdf', 'document'), edited: true }),
+  message('2021-02-01T08:00:00', 'Ana', { id: 'a9', kind: 'media', attachment: attachment('Ana.vcf', 'vcard'), text: 'CANCIÓN' }),
+];
+
+describe('timeline structure', () => {
+  it('emits separators with day ids (repeated for a day that comes back) before their messages', () => {
+    const { container } = show(conversation());
+    const sequence = [...container.querySelectorAll('.date-sep, .row, .system')].map((el) => el.id);
+    expect(sequence).toEqual([
+      'day-2021-01-05', 'ma1', 'ma2', 'day-2021-01-06', 'ma3', 'ma4', 'ma5', 'ma6', 'ma7',
+      'day-2021-01-05', 'ma8', 'day-2021-02-01', 'ma9',
+    ]);
+    expect(container.querySelector('#day-2021-01-05')?.textContent).toBe('5 de enero de 2021');
+  });
+
+  it('puts own messages out and the others in, and gives system notices no side or time', () => {
+    const { container } = show(conversation());
+    const side = (id: string) => container.querySelector(`#${id}`)?.className;
+    expect([side('ma1'), side('ma2'), side('ma5'), side('ma8')]).toEqual(['row in', 'row out', 'row out', 'row out']);
+    const notice = container.querySelector('#ma3')!;
+    expect(notice.className).toBe('system');
+    expect(notice.textContent).toBe('Ana cambió el asunto');
+    expect(notice.querySelector('.time, .meta, a')).toBeNull();
+  });
+
+  it('draws the bubble contents in order, with links as text pieces', () => {
+    const { container } = show(conversation());
+    const first = container.querySelector('#ma1 .bubble')!;
+    expect(first.className).toBe('bubble in');
+    const link = first.querySelector('.text a')!;
+    expect(link.textContent).toBe('https://x.example/a,');
+    expect(link.getAttribute('href')).toBe('https://x.example/a,');
+    expect(link.getAttribute('target')).toBe('_blank');
+    expect(link.getAttribute('rel')).toBe('noopener noreferrer');
+    expect(first.querySelector('.text')!.textContent).toBe('Hola, mira https://x.example/a, vale');
+    expect(container.querySelector('#ma2 .meta')!.innerHTML)
+      .toBe('<span class="edited">editado</span><span class="time">09:05</span>');
+    const edited = container.querySelector('#ma8 .bubble')!;
+    expect([...edited.children].map((c) => c.className)).toEqual(['file-chip', 'meta']);
+    expect(edited.querySelector('.meta')!.textContent).toBe('editado22:00');
+  });
+
+  it('draws each attachment case', () => {
+    const { container } = show(conversation());
+    const sticker = container.querySelector('#ma4 .bubble')!;
+    expect(sticker.className).toBe('bubble in sticker');
+    expect(sticker.querySelector('img.sticker-img')?.getAttribute('src')).toBe('media/sticker.webp');
+    const photo = container.querySelector('#ma5 img.photo')!;
+    expect([photo.getAttribute('alt'), photo.getAttribute('loading')]).toEqual(['', 'lazy']);
+    expect(container.querySelector('#ma5 .bubble')!.className).toBe('bubble out');
+    expect(container.querySelector('#ma6 .media-missing')!.textContent)
+      .toBe('📎 Archivo no encontrado: perdido.jpg');
+    expect(container.querySelector('#ma7 .media-missing')!.textContent)
+      .toBe('📎 Multimedia no incluida en la exportación');
+    expect(container.querySelector('#ma7 .text')!.textContent).toBe('nota');
+    const doc = container.querySelector('#ma8 a.file-chip')!;
+    expect([doc.textContent, doc.getAttribute('target'), doc.getAttribute('rel')])
+      .toEqual(['📄 doc.pdf', '_blank', 'noopener noreferrer']);
+    const card = container.querySelector('#ma9 a.file-chip')!;
+    expect([card.textContent, card.getAttribute('download'), card.getAttribute('href')])
+      .toEqual(['👤 Ana.vcf', 'Ana.vcf', 'media/Ana.vcf']);
+  });
+
+  it('inserts message text as text, never as markup', () => {
+    const { container } = show([message('2021-01-05T09:00:00', 'Ana', { text: '<img src=x onerror=alert(1)>' })]);
+    expect(container.querySelector('.text img')).toBeNull();
+    expect(container.querySelector('.text')!.textContent).toBe('<img src=x onerror=alert(1)>');
+  });
+
+  it('shows the header and an empty body for an empty conversation', () => {
+    const { container } = show([], { baseConfig: { title: '' } });
+    expect(container.querySelector('.chat-header .avatar')!.textContent).toBe('♡');
+    expect(container.querySelector('.chat-body .messages')!.children).toHaveLength(0);
+    expect(container.querySelector('.hbtn.back')).toBeNull();
+  });
+});
+
+describe('header', () => {
+  it.each([
+    [{ title: '💖 Nosotros' }, {}, '💖', '💖 Nosotros', null],
+    [{ title: 'Nosotros', subtitle: 'desde 2019' }, {}, 'N', 'Nosotros', 'desde 2019'],
+    [{ title: 'Nosotros', subtitle: 'desde 2019' }, { displayName: 'Ñu', subtitle: 'otro' }, 'Ñ', 'Ñu', 'otro'],
+    [{ title: 'Nosotros', subtitle: '' }, {}, 'N', 'Nosotros', null],
+  ])('base %j with settings %j', (baseConfig, settings, avatar, name, subtitle) => {
+    const { container } = show([], { baseConfig, settings });
+    expect(container.querySelector('.avatar')!.textContent).toBe(avatar);
+    expect(container.querySelector('.chat-title .name')!.textContent).toBe(name);
+    expect(container.querySelector('.chat-title .subtitle')?.textContent ?? null).toBe(subtitle);
+  });
+
+  it('labels its buttons in the chosen language and goes back', () => {
+    const onBack = vi.fn();
+    show([], { locale: 'en', onBack });
+    fireEvent.click(screen.getByRole('button', { name: 'Back to my memories' }));
+    expect(onBack).toHaveBeenCalledOnce();
+    for (const name of ['Search', 'Jump to date', 'Customize']) expect(screen.getByRole('button', { name })).toBeTruthy();
+  });
+});
+
+describe('search', () => {
+  it('counts, flashes the first hit, wraps both ways and closes with Escape', async () => {
+    const { container } = show(conversation());
+    fireEvent.click(screen.getByRole('button', { name: 'Buscar' }));
+    const field = screen.getByPlaceholderText('Buscar en la conversación…');
+    expect(document.activeElement).toBe(field);
+    const count = () => container.querySelector('.search-count')!.textContent;
+
+    fireEvent.input(field, { target: { value: 'c' } });
+    expect(count()).toBe('');
+    expect(scrolled).toEqual([]);
+
+    fireEvent.input(field, { target: { value: 'can' } });
+    expect(count()).toBe('1/3');
+    expect(scrolled).toEqual(['ma2']);
+    expect(container.querySelector('#ma2')!.classList.contains('flash')).toBe(true);
+
+    fireEvent.keyDown(field, { key: 'Enter', shiftKey: true });
+    expect(count()).toBe('3/3');
+    fireEvent.keyDown(field, { key: 'Enter' });
+    expect(count()).toBe('1/3');
+    fireEvent.click(screen.getByRole('button', { name: 'Siguiente' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Siguiente' }));
+    expect(count()).toBe('3/3');
+    expect(scrolled).toEqual(['ma2', 'ma9', 'ma2', 'ma5', 'ma9']);
+
+    fireEvent.input(field, { target: { value: 'zzz' } });
+    expect(count()).toBe('0/0');
+    expect(screen.getByRole('button', { name: 'Anterior' }).hasAttribute('disabled')).toBe(true);
+
+    fireEvent.keyDown(field, { key: 'Escape' });
+    expect(container.querySelector('.searchbar')).toBeNull();
+    fireEvent.click(screen.getByRole('button', { name: 'Buscar' }));
+    expect((screen.getByPlaceholderText('Buscar en la conversación…') as HTMLInputElement).value).toBe('');
+  });
+});
+
+describe('date sheet', () => {
+  it('lists months by year and jumps to the first day of a month without flash', () => {
+    const { container } = show(conversation(), { locale: 'en' });
+    fireEvent.click(screen.getByRole('button', { name: 'Jump to date' }));
+    const years = [...container.querySelectorAll('.datenav-year')].map((y) => [
+      y.querySelector('.datenav-ylabel')!.textContent,
+      [...y.querySelectorAll('.datenav-month')].map((b) => b.textContent),
+    ]);
+    expect(years).toEqual([['2021', ['Jan', 'Feb']]]);
+    fireEvent.click(screen.getByRole('button', { name: 'Feb' }));
+    expect(scrolled).toEqual(['day-2021-02-01']);
+    expect(container.querySelector('#day-2021-02-01')!.classList.contains('flash')).toBe(false);
+    expect(container.querySelector('.sheet-overlay')).toBeNull();
+  });
+
+  it('closes on the overlay but not on the sheet', () => {
+    const { container } = show(conversation());
+    fireEvent.click(screen.getByRole('button', { name: 'Ir a fecha' }));
+    fireEvent.click(container.querySelector('.sheet.datenav')!);
+    expect(container.querySelector('.sheet-overlay')).not.toBeNull();
+    fireEvent.click(container.querySelector('.sheet-overlay')!);
+    expect(container.querySelector('.sheet-overlay')).toBeNull();
+  });
+});
+
+describe('lightbox', () => {
+  it('opens from a photo, stays on an image click and closes on Escape or the dark area', () => {
+    const { container } = show(conversation());
+    fireEvent.click(container.querySelector('#ma5 img.photo')!);
+    const box = () => container.querySelector('.lightbox');
+    expect(box()!.querySelector('img')!.getAttribute('src')).toBe('media/foto.jpg');
+    fireEvent.click(box()!.querySelector('img')!);
+    expect(box()).not.toBeNull();
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(box()).toBeNull();
+    fireEvent.click(container.querySelector('#ma5 img.photo')!);
+    fireEvent.click(box()!);
+    expect(box()).toBeNull();
+    fireEvent.click(container.querySelector('#ma4 img.sticker-img')!);
+    expect(box()).toBeNull();
+  });
+});
+
+describe('go-to-bottom', () => {
+  it('shows only while more than 700 px from the end', () => {
+    const { container } = show(conversation());
+    const body = container.querySelector('.chat-body') as HTMLElement;
+    Object.defineProperty(body, 'scrollHeight', { configurable: true, value: 5000 });
+    Object.defineProperty(body, 'clientHeight', { configurable: true, value: 600 });
+    expect(container.querySelector('.fab-down')).toBeNull();
+    for (const [top, shown] of [[3699, true], [3700, false], [0, true], [4400, false]] as const) {
+      body.scrollTop = top;
+      fireEvent.scroll(body);
+      expect(container.querySelector('.fab-down') !== null).toBe(shown);
+    }
+  });
+});
+
+describe('long conversations', () => {
+  it('draws the first messages at once and the rest later, then finds hits anywhere', async () => {
+    const total = 800;
+    const many = Array.from({ length: total }, (_, i) =>
+      message(`2021-${String(1 + Math.floor(i / 100)).padStart(2, '0')}-0${1 + Math.floor((i % 100) / 34)}T10:00:00`,
+        i % 2 ? 'Yo' : 'Ana', { id: `n${i}`, text: i === total - 1 ? 'el final' : `mensaje ${i}` }));
+    const { container } = show(many);
+    const rows = () => container.querySelectorAll('.row').length;
+    expect(rows()).toBeGreaterThan(0);
+    expect(rows()).toBeLessThan(total);
+    fireEvent.click(screen.getByRole('button', { name: 'Buscar' }));
+    fireEvent.input(screen.getByPlaceholderText('Buscar en la conversación…'), { target: { value: 'el final' } });
+    expect(scrolled).toEqual([]);
+    await waitFor(() => expect(rows()).toBe(total), { timeout: 10_000 });
+    await waitFor(() => expect(scrolled).toEqual([`mn${total - 1}`]));
+    expect(container.querySelectorAll('.date-sep')).toHaveLength(24);
+  }, 20_000);
+});

@@ -1,0 +1,132 @@
+import { useCallback, useMemo, useRef, useState } from 'preact/hooks';
+import type { BaseConfig, Locale, MediaResolver, Message, ThemeDescriptor, ViewerSettings } from '../records';
+import { CustomisationSheet } from '../customise/CustomisationSheet';
+import { SceneFrame } from '../skins/SceneFrame';
+import { findCarriedTheme, findSkin, skinOptions } from '../skins/catalogue';
+import { ChatHeader } from './ChatHeader';
+import { buildDateIndex } from './dates';
+import { DateSheet } from './DateSheet';
+import { GoToBottom, isFarFromEnd } from './GoToBottom';
+import { Lightbox } from './Lightbox';
+import { MessageList } from './MessageList';
+import { scrollToElement } from './scrollToElement';
+import { SearchBar } from './SearchBar';
+import { useSearch } from './useSearch';
+import { useListReady } from './useListReady';
+import { shownSubtitle, shownTitle } from './title';
+
+export interface ChatViewProps {
+  messages: Message[];
+  media: MediaResolver;
+  meSender: string;
+  baseConfig: BaseConfig;
+  settings: ViewerSettings;
+  locale?: Locale;
+  skin: string;
+  paletteId?: string | null;
+  carriedThemes: ThemeDescriptor[];
+  participants: string[];
+  onSettings: (change: ViewerSettings) => void;
+  onBack?: () => void;
+}
+
+/**
+ * The conversation screen. Tool state (search, sheets, lightbox, go-to-bottom) lives here and
+ * never reaches the message list, which is memoised and so is not drawn again while the reader
+ * types or opens a sheet.
+ */
+export function ChatView(props: ChatViewProps) {
+  const { messages, media, meSender, baseConfig, settings, skin, carriedThemes, participants, onSettings, onBack } = props;
+  const locale: Locale = props.locale ?? 'es';
+  const paletteId = props.paletteId ?? undefined;
+
+  const [enlarged, setEnlarged] = useState<string | null>(null);
+  const [customising, setCustomising] = useState(false);
+  const [dateSheetOpen, setDateSheetOpen] = useState(false);
+  const [showGoToBottom, setShowGoToBottom] = useState(false);
+  const body = useRef<HTMLDivElement>(null);
+
+  const listReady = useListReady(messages);
+  /** Scrolls to an element, waiting for the list to finish drawing when it is not there yet. */
+  const jump = useCallback((id: string, flash: boolean) => listReady.whenPresent(id, () => scrollToElement(id, flash)), [listReady]);
+  const search = useSearch(messages, jump, listReady.afterRendered);
+
+  const dateIndex = useMemo(() => {
+    let index: ReturnType<typeof buildDateIndex> | null = null;
+    return () => (index ??= buildDateIndex(messages));
+  }, [messages]);
+  const theme = useMemo(() => findCarriedTheme(skin, carriedThemes), [skin, carriedThemes]);
+  const options = useMemo(() => skinOptions(carriedThemes), [carriedThemes]);
+  const hasScene = theme?.scene != null;
+
+  const onOpenImage = useCallback((url: string) => setEnlarged(url), []);
+  const closeLightbox = useCallback(() => setEnlarged(null), []);
+  const onScroll = () => {
+    if (body.current) setShowGoToBottom(isFarFromEnd(body.current));
+  };
+  const goToBottom = () => body.current?.scrollTo({ top: body.current.scrollHeight, behavior: 'smooth' });
+
+  return (
+    <div class={hasScene ? 'chat has-theme-scene' : 'chat'}>
+      {hasScene && theme && <SceneFrame theme={theme} paletteId={paletteId} />}
+      <ChatHeader
+        title={shownTitle(settings, baseConfig)}
+        subtitle={shownSubtitle(settings, baseConfig)}
+        locale={locale}
+        onBack={onBack}
+        onSearch={search.open}
+        onDate={() => setDateSheetOpen(true)}
+        onSettings={() => setCustomising(true)}
+      />
+      {search.isOpen && (
+        <SearchBar
+          query={search.query}
+          count={search.hits.length}
+          position={search.hits.length > 0 ? search.position + 1 : 0}
+          locale={locale}
+          onQuery={search.setQuery}
+          onPrev={search.prev}
+          onNext={search.next}
+          onClose={search.close}
+        />
+      )}
+      <div class="chat-body" ref={body} onScroll={onScroll}>
+        <MessageList
+          messages={messages}
+          media={media}
+          meSender={meSender}
+          locale={locale}
+          onOpenImage={onOpenImage}
+          onRendered={listReady.onRendered}
+        />
+      </div>
+      {showGoToBottom && <GoToBottom locale={locale} onClick={goToBottom} />}
+      {enlarged !== null && <Lightbox src={enlarged} locale={locale} onClose={closeLightbox} />}
+      {dateSheetOpen && (
+        <DateSheet
+          index={dateIndex()}
+          locale={locale}
+          onJump={(day) => jump(`day-${day}`, false)}
+          onClose={() => setDateSheetOpen(false)}
+        />
+      )}
+      {customising && (
+        <CustomisationSheet
+          settings={settings}
+          defaultName={baseConfig.title}
+          defaultSubtitle={baseConfig.subtitle ?? ''}
+          dedicationText={baseConfig.dedication ?? ''}
+          locale={locale}
+          skin={skin}
+          themeOptions={options}
+          paletteOptions={findSkin(skin, carriedThemes)?.palettes ?? []}
+          activePaletteId={paletteId}
+          participants={participants}
+          activeMeSender={meSender}
+          onChange={onSettings}
+          onClose={() => setCustomising(false)}
+        />
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,37 @@
+import { useEffect } from 'preact/hooks';
+import type { Locale } from '../records';
+import { translate } from '../i18n/catalogue';
+
+interface Props {
+  src: string;
+  locale: Locale;
+  onClose: () => void;
+}
+
+/** An enlarged photo over the whole window; Escape, the close button or the dark area close it. */
+export function Lightbox({ src, locale, onClose }: Props) {
+  useEffect(() => {
+    const onKey = (e: KeyboardEvent) => {
+      if (e.key === 'Escape') onClose();
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [onClose]);
+
+  return (
+    <div class="lightbox" onClick={onClose}>
+      <img src={src} alt="" onClick={(e) => e.stopPropagation()} />
+      <button
+        type="button"
+        class="lightbox-close"
+        aria-label={translate(locale, 'lightbox.close')}
+        onClick={(e) => {
+          e.stopPropagation();
+          onClose();
+        }}
+      >
+        ✕
+      </button>
+    </div>
+  );
+}

@@ -1,0 +1,54 @@
+// The message list is drawn as blocks of consecutive messages of one day. Each block is one
+// containment unit (content-visibility: auto): the browser skips laying out and painting blocks
+// that are off screen, and uses the estimated height below until it has drawn a block once.
+
+import type { Message } from '../records';
+import { groupByDay } from './dates';
+
+/** A long day is cut into blocks of at most this many messages, so that no block is slow to draw. */
+export const MAX_BLOCK_MESSAGES = 250;
+
+export interface DayBlock {
+  /** Day key of the block's messages. */
+  day: string;
+  /** Timestamp for the day separator's long date, when the block opens a run of its day. */
+  separatorTs: string | null;
+  messages: Message[];
+  /** Height the block is expected to have, in CSS pixels, before it is first laid out. */
+  estimatedHeight: number;
+}
+
+const SEPARATOR_HEIGHT = 52;
+const ROW_BASE_HEIGHT = 36;
+const LINE_HEIGHT = 20;
+const CHARS_PER_LINE = 42;
+const ATTACHMENT_HEIGHT: Record<string, number> = {
+  image: 240, sticker: 134, audio: 44, video: 200, vcard: 42, document: 42, unknown: 42,
+};
+const MISSING_HEIGHT = 20;
+
+export function estimateMessageHeight(msg: Message): number {
+  if (msg.kind === 'system') return 44;
+  let height = ROW_BASE_HEIGHT;
+  const att = msg.attachment;
+  if (att) height += att.omitted ? MISSING_HEIGHT : ATTACHMENT_HEIGHT[att.kind] ?? MISSING_HEIGHT;
+  if (msg.text) {
+    let lines = 0;
+    for (const line of msg.text.split('\n')) lines += Math.max(1, Math.ceil(line.length / CHARS_PER_LINE));
+    height += lines * LINE_HEIGHT;
+  }
+  return height;
+}
+
+export function buildDayBlocks(messages: readonly Message[]): DayBlock[] {
+  const blocks: DayBlock[] = [];
+  for (const group of groupByDay(messages)) {
+    for (let start = 0; start < group.messages.length; start += MAX_BLOCK_MESSAGES) {
+      const slice = group.messages.slice(start, start + MAX_BLOCK_MESSAGES);
+      let height = start === 0 ? SEPARATOR_HEIGHT : 0;
+      for (const msg of slice) height += estimateMessageHeight(msg);
+      blocks.push({ day: group.day, separatorTs: start === 0 ? group.ts : null, messages: slice, estimatedHeight: height });
+    }
+  }
+  return blocks;
+}

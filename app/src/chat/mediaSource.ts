@@ -1,0 +1,17 @@
+// Audio and video sources. The desktop web view cannot play media from the memory's own URL
+// scheme, so such files are fetched once and played from an object URL; URLs that media
+// elements understand (http(s), blob, data, file, relative) are used as they are.
+
+const PLAYABLE_SCHEMES = new Set(['http:', 'https:', 'blob:', 'data:', 'file:']);
+
+export function playsDirectly(url: string): boolean {
+  const scheme = /^([a-z][a-z0-9+.-]*:)/i.exec(url);
+  return scheme === null || PLAYABLE_SCHEMES.has(scheme[1].toLowerCase());
+}
+
+/** An object URL holding the bytes at `url`; the caller revokes it. */
+export async function fetchObjectUrl(url: string): Promise<string> {
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(`${response.status}`);
+  return URL.createObjectURL(await response.blob());
+}

@@ -1,0 +1,82 @@
+import { describe, expect, it } from 'vitest';
+import type { Message } from '../records';
+import { foldText, SearchIndex, searchNeedle, showsCounter, stepHit } from './search';
+
+const msg = (id: number, text?: string, kind: Message['kind'] = 'text'): Message =>
+  ({ id, ts: '2021-01-05T10:00:00', sender: 'Ana', kind, text });
+
+describe('folding', () => {
+  it.each([
+    ['Canción', 'cancion'],
+    ['CANCIÓN', 'cancion'],
+    ['cancio\u0301n', 'cancion'],
+    ['Ñandú', 'nandu'],
+    ['Straße', 'straße'],
+    ['😀 Hola', '😀 hola'],
+  ])('%s folds to %s', (text, folded) => expect(foldText(text)).toBe(folded));
+});
+
+describe('needle', () => {
+  it.each([
+    ['a', null],
+    ['  a ', null],
+    ['\u00a0\u3000b\u202f', null],
+    ['ab', 'ab'],
+    ['  Áb  ', 'ab'],
+    ['😀', '😀'],
+    ['é', null],
+    ['e\u0301', null],
+  ])('%j gives %j', (query, needle) => expect(searchNeedle(query)).toBe(needle));
+
+  it.each([
+    ['a', false], ['  a', false], ['ab', true], ['😀', true], ['  ab  ', true],
+  ])('counter for %j shown: %s', (query, shown) => expect(showsCounter(query)).toBe(shown));
+});
+
+describe('hits', () => {
+  const messages: Message[] = [
+    msg(1, 'Vamos a la canción'),
+    msg(2, undefined, 'media'),
+    msg(3, 'CANCIÓN nueva'),
+    msg(4, 'Ana cambió el asunto', 'system'),
+    { ...msg(5, 'foto de la cancion'), kind: 'media', attachment: { fileName: 'cancion.jpg', mediaKey: null, kind: 'image', omitted: false } },
+    msg(6, 'nada'),
+    msg(7, 'Te quiero 😀😀'),
+    msg(8, ''),
+  ];
+  const index = new SearchIndex(messages);
+
+  it.each([
+    ['cancion', [1, 3, 5]],
+    ['CANCIÓN', [1, 3, 5]],
+    ['  Canci', [1, 3, 5]],
+    ['asunto', [4]],
+    ['😀', [7]],
+    ['jpg', []],
+    ['ana', [4]],
+    ['c', []],
+    ['zz', []],
+  ] as const)('%j finds %j', (query, ids) => expect(index.hits(query)).toEqual(ids));
+
+  it('folds in slices and answers the same once complete', () => {
+    const sliced = new SearchIndex(messages);
+    let calls = 0;
+    expect(sliced.foldSome(() => ++calls >= 1)).toBe(true);
+    expect(sliced.complete).toBe(true);
+    expect(sliced.hits('nueva')).toEqual([3]);
+  });
+
+  it('answers before any slice ran by folding the rest at once', () => {
+    const many = Array.from({ length: 1200 }, (_, i) => msg(i, i === 1100 ? 'aguja' : 'paja'));
+    const fresh = new SearchIndex(many);
+    expect(fresh.foldSome(() => true)).toBe(false);
+    expect(fresh.hits('AGUJA')).toEqual([1100]);
+  });
+});
+
+describe('wrap-around', () => {
+  it.each([
+    [0, 1, 3, 1], [2, 1, 3, 0], [0, -1, 3, 2], [1, -1, 3, 0], [0, 1, 1, 0], [0, -1, 1, 0], [0, 1, 0, 0],
+  ] as const)('from %i step %i of %i goes to %i', (index, step, count, expected) =>
+    expect(stepHit(index, step, count)).toBe(expected));
+});

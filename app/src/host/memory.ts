@@ -1,0 +1,34 @@
+// The page's side of the memory commands and of picking a memory file. Every host module is
+// imported on first use so that the page starts without them.
+import type { OpenResult } from '../records';
+import { normaliseCarriedThemes } from '../skins/catalogue';
+
+async function invokeCommand<T>(cmd: string, args: Record<string, unknown>): Promise<T> {
+  const { invoke } = await import('./invoke');
+  return invoke<T>(cmd, args);
+}
+
+/** Open results reach the page with their themes cut down to a theme descriptor's members. */
+export function normaliseOpenResult(result: OpenResult): OpenResult {
+  return { ...result, themes: normaliseCarriedThemes(result.themes) };
+}
+
+export async function openMemoryBytes(bytes: Uint8Array): Promise<OpenResult> {
+  // The bridge carries the bytes as a JSON array of integers.
+  return normaliseOpenResult(await invokeCommand<OpenResult>('open_kivora', { data: Array.from(bytes) }));
+}
+
+export async function openMemoryPath(path: string): Promise<OpenResult> {
+  return normaliseOpenResult(await invokeCommand<OpenResult>('open_kivora_path', { path }));
+}
+
+export async function closeMemory(id: string): Promise<void> {
+  await invokeCommand<unknown>('close_kivora', { id });
+}
+
+/** The picked memory file's path, or null when the dialog was cancelled or gave anything else. */
+export async function pickMemoryFile(): Promise<string | null> {
+  const { openFile } = await import('./dialog');
+  const picked = await openFile([{ name: 'Kivora', extensions: ['kivora'] }]);
+  return typeof picked === 'string' ? picked : null;
+}

@@ -1,0 +1,108 @@
+// Host mode: the library home and the chat view over the memories opened in this run.
+import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import type { Locale } from '../records';
+import { ChatView } from '../chat/ChatView';
+import { initialLocale, pageStorage, storeLocale } from '../i18n/locale';
+import { LibraryHome } from '../library/LibraryHome';
+import { hostMediaResolver } from '../library/mediaResolver';
+import { importMemory, readLibrary, removeMemory, reopenMemory } from '../library/storage';
+import { useViewerSettings } from '../settings/useSettings';
+import { systemPrefersDark, useAppliedSkin } from '../skins/applySkin';
+import { deriveChatInputs } from './chatInputs';
+import { afterBack, afterImport, afterRemove, afterReopen, EMPTY_SHELL, select, shownMemory } from './shellState';
+import { takeStartupFile } from './startupFile';
+
+export function DesktopShell() {
+  const [locale, setLocale] = useState<Locale>(() => initialLocale(pageStorage(), navigator.language));
+  const [state, setState] = useState(EMPTY_SHELL);
+  const [startupPath, setStartupPath] = useState<string | null>(null);
+
+  // Handlers run across awaits; they look at the lists as they are at that moment.
+  const current = useRef(state);
+  current.current = state;
+
+  const lastStoredLocale = useRef<Locale | null>(null);
+  useEffect(() => {
+    if (lastStoredLocale.current === locale) return;
+    storeLocale(pageStorage(), locale);
+    lastStoredLocale.current = locale;
+  });
+
+  useEffect(() => {
+    let live = true;
+    void (async () => {
+      const library = await readLibrary();
+      if (!live) return;
+      setState((before) => ({ ...before, library }));
+      const path = await takeStartupFile();
+      if (live && path !== null) setStartupPath(path);
+    })();
+    return () => {
+      live = false;
+    };
+  }, []);
+
+  const active = shownMemory(state);
+  const viewerSettings = useViewerSettings(active?.id);
+  // One resolver per shown memory, so the chat's media stay put across the shell's renders.
+  const media = useMemo(() => active && hostMediaResolver(active.id, active.media ?? []), [active]);
+  const derived = deriveChatInputs(active, active ? viewerSettings.settings : undefined, systemPrefersDark(), media);
+  useAppliedSkin(derived.skin.skinId, derived.skin.skin, derived.skin.paletteId);
+
+  const onImport = useCallback(async (path: string) => {
+    const { entry, opened } = await importMemory(path);
+    setState((before) => afterImport(before, entry, opened));
+  }, []);
+
+  const onSelect = useCallback(async (id: string) => {
+    const selection = select(current.current, id);
+    if (selection.kind === 'show') setState(selection.state);
+    if (selection.kind !== 'reopen') return;
+    const result = await reopenMemory(selection.entry);
+    setState((before) => afterReopen(before, id, result));
+  }, []);
+
+  const { remove: removeSettings } = viewerSettings;
+  const onRemove = useCallback(async (id: string) => {
+    const kept = await removeMemory(id);
+    setState((before) => afterRemove(before, id, kept));
+    removeSettings(id);
+  }, [removeSettings]);
+
+  const onBack = useCallback(() => setState(afterBack), []);
+  const onStartupTaken = useCallback(() => setStartupPath(null), []);
+
+  if (!active || !derived.chat) {
+    return (
+      <LibraryHome
+        library={state.library}
+        activeId={state.activeId}
+        locale={locale}
+        onLocaleChange={setLocale}
+        onImport={onImport}
+        onSelect={onSelect}
+        onRemove={onRemove}
+        startupPath={startupPath}
+        onStartupTaken={onStartupTaken}
+      />
+    );
+  }
+  const { chat, skin } = derived;
+  return (
+    <ChatView
+      key={active.id}
+      messages={chat.messages}
+      media={chat.media}
+      meSender={chat.meSender}
+      baseConfig={chat.baseConfig}
+      settings={viewerSettings.settings}
+      locale={locale}
+      skin={skin.skinId}
+      paletteId={skin.paletteId}
+      carriedThemes={chat.carriedThemes}
+      participants={chat.participants}
+      onSettings={viewerSettings.update}
+      onBack={onBack}
+    />
+  );
+}

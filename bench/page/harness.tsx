@@ -1,0 +1,147 @@
+// The benchmark's page: mounts the real chat view (or, for the floor, the same markup as static
+// HTML) and measures it from inside the engine. Driven by run.mjs; not part of the product.
+import '../../app/src/styles/index.css';
+import { render } from 'preact';
+import { ChatView } from '../../app/src/chat/ChatView';
+import { buildDayBlocks } from '../../app/src/chat/dayBlocks';
+import type { MediaResolver, Message } from '../../app/src/records';
+import { generateConversation } from './generate';
+
+const media: MediaResolver = {
+  has: (name) => !name.startsWith('documento-9'),
+  // The desktop scheme: images try to load it, audio and video fetch it only when shown or played.
+  url: (name) => `kivora://localhost/0123456789abcdef/${encodeURIComponent(name)}`,
+};
+
+/** Resolves after the next frame has been produced (rAF, then the task after it). */
+function nextFrame(): Promise<number> {
+  return new Promise((resolve) => requestAnimationFrame(() => setTimeout(() => resolve(performance.now()), 0)));
+}
+
+/** Longest main-thread task seen from now on: long-task entries where supported, else frame gaps. */
+function watchTasks(): () => number {
+  let longest = 0;
+  if (PerformanceObserver.supportedEntryTypes?.includes('longtask')) {
+    const observer = new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) longest = Math.max(longest, entry.duration);
+    });
+    observer.observe({ type: 'longtask' });
+    return () => {
+      observer.disconnect();
+      return longest;
+    };
+  }
+  let last = performance.now();
+  let running = true;
+  const tick = (now: number) => {
+    longest = Math.max(longest, now - last);
+    last = now;
+    if (running) requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+  return () => {
+    running = false;
+    return longest;
+  };
+}
+
+function median(values: number[]): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+let messages: Message[] = [];
+
+async function product(count: number) {
+  messages = generateConversation(count);
+  const app = document.getElementById('app')!;
+  const blocks = buildDayBlocks(messages).length;
+  await nextFrame();
+  const start = performance.now();
+  render(
+    <ChatView messages={messages} media={media} meSender="Luis" baseConfig={{ title: 'Ana' }} settings={{}}
+      locale="es" skin="classic" carriedThemes={[]} participants={['Ana', 'Luis']} onSettings={() => {}}
+      onBack={() => {}} />,
+    app,
+  );
+  const firstPaint = (await nextFrame()) - start;
+  const stopWatching = watchTasks();
+  const list = app.querySelector('.messages')!;
+  await new Promise<void>((resolve) => {
+    if (list.childElementCount >= blocks) resolve();
+    const observer = new MutationObserver(() => {
+      if (list.childElementCount >= blocks) {
+        observer.disconnect();
+        resolve();
+      }
+    });
+    observer.observe(list, { childList: true });
+  });
+  const complete = (await nextFrame()) - start;
+  // Let the search index fold its texts in the background before typing.
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  const longestTask = stopWatching();
+  return { firstPaint, complete, longestTask, rows: app.querySelectorAll('.row, .system').length };
+}
+
+async function typing() {
+  const app = document.getElementById('app')!;
+  (app.querySelector('.header-actions .hbtn') as HTMLButtonElement).click();
+  await nextFrame();
+  const field = app.querySelector('.searchbar input') as HTMLInputElement;
+  const times: number[] = [];
+  for (const query of ['ca', 'caf', 'café', 'ca', 'can', 'canc', 'canci', 'ma', 'mañ', 'mañana', 'te', 'te q', 'te qu']) {
+    const start = performance.now();
+    field.value = query;
+    field.dispatchEvent(new Event('input', { bubbles: true }));
+    times.push((await nextFrame()) - start);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  (app.querySelector('.search-close') as HTMLButtonElement).click();
+  return median(times);
+}
+
+async function jumping() {
+  const app = document.getElementById('app')!;
+  const times: number[] = [];
+  for (let k = 0; k < 11; k++) {
+    (app.querySelectorAll('.header-actions .hbtn')[1] as HTMLButtonElement).click();
+    await nextFrame();
+    const months = app.querySelectorAll<HTMLButtonElement>('.datenav-month');
+    const target = months[Math.floor(((k * 7) % 11) / 11 * months.length)];
+    const start = performance.now();
+    target.click();
+    times.push((await nextFrame()) - start);
+    await new Promise((resolve) => setTimeout(resolve, 400));
+  }
+  return median(times);
+}
+
+function markup(): string {
+  return document.getElementById('app')!.innerHTML;
+}
+
+async function floor(html: string) {
+  const app = document.getElementById('app')!;
+  await nextFrame();
+  const start = performance.now();
+  app.innerHTML = html;
+  const complete = (await nextFrame()) - start;
+  const ids = [...app.querySelectorAll('.date-sep')].filter((_, i) => i % 37 === 0).map((el) => el.id);
+  const times: number[] = [];
+  for (const id of ids.slice(0, 11)) {
+    const begin = performance.now();
+    document.getElementById(id)!.scrollIntoView({ behavior: 'smooth', block: 'center' });
+    times.push((await nextFrame()) - begin);
+    await new Promise((resolve) => setTimeout(resolve, 400));
+  }
+  return { complete, jump: median(times) };
+}
+
+declare global {
+  interface Window {
+    bench: Record<string, (...args: never[]) => unknown>;
+  }
+}
+
+window.bench = { product, typing, jumping, markup, floor };

@@ -1,0 +1,105 @@
+// Chat export parser benchmark. Prints the parser's time against a floor measured in the same run:
+// splitting the same text into lines and testing the header pattern once per line.
+// Run: node bench/parser/parse-bench.mjs   (needs app/node_modules; bundles the parser with rolldown)
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const appDir = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'app');
+const { rolldown } = await import(pathToFileURL(join(appDir, 'node_modules/rolldown/dist/index.mjs')).href);
+
+async function loadParser() {
+  const outDir = mkdtempSync(join(tmpdir(), 'kivora-parse-bench-'));
+  try {
+    const bundle = await rolldown({ input: join(appDir, 'src/import/chatExport.ts'), logLevel: 'silent' });
+    const file = join(outDir, 'chatExport.mjs');
+    await bundle.write({ file, format: 'esm' });
+    return await import(pathToFileURL(file).href);
+  } finally {
+    rmSync(outDir, { recursive: true, force: true });
+  }
+}
+
+const SENDERS = ['Ana María', 'Ana', 'Luis', 'Carmen López'];
+const BODIES = [
+  'Hola, ¿cómo estás? Hoy fue un día larguísimo en el trabajo 😅',
+  'jajaja sí, totalmente de acuerdo contigo',
+  'IMG-20210314-WA0042.jpg (archivo adjunto)',
+  '<adjunto: 00000123-AUDIO-2021-03-14-10-11-12.opus>',
+  '<Multimedia omitido>',
+  'Mañana paso por tu casa a las 6\ny llevo la cena\n¿te parece?',
+  'vale, nos vemos <Se editó este mensaje.>',
+  'https://example.com/un/enlace/largo?con=parametros&y=mas',
+];
+
+/** An Android-layout export in Spanish with 12-hour marks, about 100 bytes per message. */
+function makeExport(count) {
+  const parts = ['Los mensajes están cifrados de extremo a extremo.'];
+  for (let i = 0; i < count; i++) {
+    const day = 1 + (i % 28);
+    const month = 1 + (Math.floor(i / 28) % 12);
+    const hour = 1 + (i % 12);
+    const minute = String(i % 60).padStart(2, '0');
+    const mark = i % 2 === 0 ? 'a.\u202Fm.' : 'p.\u202Fm.';
+    parts.push(`${day}/${month}/21, ${hour}:${minute}\u202F${mark} - ${SENDERS[i % SENDERS.length]}: ${BODIES[i % BODIES.length]}`);
+  }
+  return parts.join('\n') + '\n';
+}
+
+const HEADER = /^(\d{1,4})[/.\-](\d{1,2})[/.\-](\d{1,4}),?\s+(\d{1,2}):(\d{2})(?::(\d{2}))?\s*(?:([ap])\.?\s?m\.?)?\s+-\s+/i;
+function floor(text) {
+  let headers = 0;
+  for (const line of text.split(/\r?\n/)) if (HEADER.test(line)) headers++;
+  return headers;
+}
+
+function median(xs) {
+  const s = [...xs].sort((a, b) => a - b);
+  return s[Math.floor(s.length / 2)];
+}
+
+/** Median times of the parser and the floor, runs interleaved so that both see the same machine state. */
+function measure(parseChat, text, runs) {
+  const p = [];
+  const f = [];
+  let sink = 0;
+  for (let r = 0; r < runs; r++) {
+    let t = performance.now();
+    sink += parseChat(text).messages.length;
+    p.push(performance.now() - t);
+    t = performance.now();
+    sink += floor(text);
+    f.push(performance.now() - t);
+  }
+  if (sink === 0) throw new Error('nothing parsed');
+  return { parse: median(p), floor: median(f) };
+}
+
+const { parseChat } = await loadParser();
+const mb = (text) => (text.length / 1e6).toFixed(1);
+
+const full = makeExport(100_000);
+const tenth = makeExport(10_000);
+measure(parseChat, tenth, 3); // warm-up
+const big = measure(parseChat, full, 7);
+const small = measure(parseChat, tenth, 15);
+console.log(`100,000 messages (${mb(full)} M chars): parse ${big.parse.toFixed(1)} ms, floor ${big.floor.toFixed(1)} ms, ratio ${(big.parse / big.floor).toFixed(2)} (goal <= 3)`);
+console.log(`10,000 messages (${mb(tenth)} M chars): parse ${small.parse.toFixed(1)} ms, floor ${small.floor.toFixed(1)} ms, ratio ${(small.parse / small.floor).toFixed(2)}`);
+console.log(`linearity: parse time per char, 100k vs 10k messages: ${((big.parse / full.length) / (small.parse / tenth.length)).toFixed(2)} (1 = linear)`);
+
+// One message whose single line is 1 MB, in shapes that make careless patterns retry every position:
+// long white-space runs, many "<", a near-miss of each attachment form.
+const MB = 1_000_000;
+const singleLines = {
+  'plain words': 'palabra '.repeat(MB / 8),
+  'white-space runs': ('x' + ' '.repeat(999)).repeat(MB / 1000),
+  'many "<"': '< a '.repeat(MB / 4),
+  'attachment near-misses': ('a' + ' '.repeat(500) + '<adjunto: x ').repeat(MB / 512) + '(file attached) x',
+};
+const header = '1/2/21, 10:00 - Ana: hola\n1/2/21, 10:01 - Ana: ';
+for (const [name, line] of Object.entries(singleLines)) {
+  const text = header + line;
+  const r = measure(parseChat, text, 5);
+  console.log(`1 MB single line, ${name}: parse ${r.parse.toFixed(1)} ms, floor ${r.floor.toFixed(2)} ms, ratio ${(r.parse / r.floor).toFixed(1)}`);
+}

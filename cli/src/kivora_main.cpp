@@ -1,0 +1,66 @@
+// kivora: opens and extracts memory files from the command line with the same code the desktop host uses.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "extract.h"
+#include "host/memory_commands.h"
+#include "host/memory_loader.h"
+
+namespace {
+
+constexpr std::string_view kHelp =
+    "usage: kivora open FILE\n"
+    "       kivora extract FILE DIR\n"
+    "\n"
+    "  open     opens a memory file and prints the open result (JSON: id, manifest, chat, media, themes)\n"
+    "           on one line of standard output; on failure prints the error text on standard error.\n"
+    "  extract  writes manifest.json, chat.json and every media file (under DIR/media/) of a memory file.\n"
+    "           Media names that would land outside DIR are refused before anything is written.\n"
+    "\n"
+    "The master key (64 hexadecimal characters) is read from the environment variable KIVORA_MASTER_KEY,\n"
+    "or else from the first line of $XDG_CONFIG_HOME/kivorachat/master-key (default ~/.config/...).\n"
+    "Exit status: 0 on success, 1 on failure, 2 on a usage error.\n";
+
+int fail_with(std::string_view text) {
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+  return 1;
+}
+
+int usage_error() {
+  std::fputs(kHelp.data(), stderr);
+  return 2;
+}
+
+int run_open(const std::string& file) {
+  host::Opened opened;
+  const auto result = host::open_kivora_path(opened, file);
+  if (!result) return fail_with(result.error());
+  std::fwrite(result->data(), 1, result->size(), stdout);
+  std::fputc('\n', stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int run_extract(const std::string& file, const std::string& directory) {
+  const auto bytes = host::read_memory_file(file);
+  if (!bytes) return fail_with(bytes.error());
+  const auto loaded = host::load_memory(*bytes);
+  if (!loaded) return fail_with(loaded.error());
+  const auto written = kivora_cli::extract_memory(loaded->memory, directory);
+  if (!written) return fail_with("kivora: " + written.error());
+  std::printf("kivora: %zu files written to %s\n", *written, directory.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view command = argc > 1 ? argv[1] : "";
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(kHelp.data(), stdout);
+    return 0;
+  }
+  if (command == "open" && argc == 3) return run_open(argv[2]);
+  if (command == "extract" && argc == 4) return run_extract(argv[2], argv[3]);
+  return usage_error();
+}

@@ -1,0 +1,185 @@
+// Runs the real `kivora` binary on files made by the packer.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/memory_id.h"
+#include "memory_fixtures.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using host::testing::TempDir;
+using host::testing::TestKeyEnv;
+using kivora::packer::stored;
+using kivora::packer::text;
+
+struct Run {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+// Runs kivora with `args`, the current environment and its output captured in files.
+Run run_kivora(const std::vector<std::string>& args) {
+  TempDir capture;
+  const std::string out_path = (capture.path() / "out").string();
+  const std::string err_path = (capture.path() / "err").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<std::string> argv_text{KIVORA_CLI_PATH};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& arg : argv_text) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  Run run;
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, KIVORA_CLI_PATH, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return run;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = slurp(out_path);
+  run.err = slurp(err_path);
+  return run;
+}
+
+std::string write_memory(const TempDir& dir, std::string_view name, kivora::ByteView bytes) {
+  const auto path = dir.path() / name;
+  host::testing::write_file(path, bytes);
+  return path.string();
+}
+
+std::vector<std::string> files_under(const fs::path& root) {
+  std::vector<std::string> files;
+  if (!fs::exists(root)) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_directory()) files.push_back(fs::relative(entry.path(), root).generic_string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+class KivoraCli : public ::testing::Test {
+ protected:
+  TestKeyEnv key_;
+  TempDir dir_;
+};
+
+TEST_F(KivoraCli, HelpExplainsBothCommandsAndTheMasterKey) {
+  const Run help = run_kivora({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  for (const char* needle : {"kivora open FILE", "kivora extract FILE DIR", "KIVORA_MASTER_KEY",
+                             "kivorachat/master-key"}) {
+    EXPECT_NE(help.out.find(needle), std::string::npos) << needle;
+  }
+  for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{{}, {"open"}, {"list", "x"}}) {
+    const Run usage = run_kivora(wrong);
+    EXPECT_EQ(usage.exit_code, 2);
+    EXPECT_TRUE(usage.out.empty());
+    EXPECT_NE(usage.err.find("usage: kivora"), std::string::npos);
+  }
+}
+
+TEST_F(KivoraCli, OpenPrintsTheOpenResultOnStandardOutput) {
+  const auto file = host::testing::small_memory(R"({"title":"T"})", R"({"messages":[]})", {{"a.jpg", "A"}});
+  const Run run = run_kivora({"open", write_memory(dir_, "m.kivora", file)});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, R"({"id":")" + host::memory_id(file) +
+                         R"(","manifest":{"title":"T"},"chat":{"messages":[]},"media":["a.jpg"],"themes":[]})"
+                         "\n");
+}
+
+TEST_F(KivoraCli, OpenFailuresPrintOnlyTheErrorText) {
+  const auto file = host::testing::small_memory("{}", "{");
+  const std::string path = write_memory(dir_, "m.kivora", file);
+  const Run bad_chat = run_kivora({"open", path});
+  EXPECT_EQ(bad_chat.exit_code, 1);
+  EXPECT_EQ(bad_chat.out, "");
+  EXPECT_EQ(bad_chat.err, "chat.json inválido: Missing a name for object member. at line 1 column 2\n");
+
+  const Run missing = run_kivora({"open", path + ".nope"});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.err, "no se pudo leer el archivo: No such file or directory (os error 2)\n");
+
+  host::testing::ScopedEnv bad_key("KIVORA_MASTER_KEY", "not a key");
+  const Run not_hex = run_kivora({"open", path});
+  EXPECT_EQ(not_hex.exit_code, 1);
+  EXPECT_EQ(not_hex.err, "master-key no es hex\n");
+}
+
+TEST_F(KivoraCli, ExtractWritesManifestChatAndMediaWithSubFolders) {
+  const auto file = host::testing::memory_file({
+      stored("manifest.json", text(R"({"title":"T"})")),
+      stored("chat.json", text(R"({"messages":[]})")),
+      stored("media/a.jpg", text("jpeg")),
+      stored("media/voice/caf\xC3\xA9 1.ogg", text("ogg")),
+      stored("media/sub\\deep\\x.pdf", text("pdf")),
+  });
+  const fs::path out = dir_.path() / "out" / "nested";
+  const Run run = run_kivora({"extract", write_memory(dir_, "m.kivora", file), out.string()});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(files_under(out), (std::vector<std::string>{"chat.json", "manifest.json", "media/a.jpg",
+                                                         "media/sub/deep/x.pdf", "media/voice/caf\xC3\xA9 1.ogg"}));
+  EXPECT_EQ(slurp(out / "manifest.json"), R"({"title":"T"})");
+  EXPECT_EQ(slurp(out / "chat.json"), R"({"messages":[]})");
+  EXPECT_EQ(slurp(out / "media" / "voice" / "caf\xC3\xA9 1.ogg"), "ogg");
+  EXPECT_EQ(slurp(out / "media" / "sub" / "deep" / "x.pdf"), "pdf");
+}
+
+TEST_F(KivoraCli, ExtractRefusesNamesThatLeaveTheFolderAndWritesNothing) {
+  const char* escaping[] = {"media/../escaped.txt", "media/x/../../escaped.txt", "media//tmp/escaped.txt",
+                            "media\\..\\escaped.txt", "media/a//b.txt"};
+  for (const char* name : escaping) {
+    const auto file = host::testing::memory_file({
+        stored("manifest.json", text("{}")),
+        stored("chat.json", text("{}")),
+        stored("media/fine.jpg", text("fine")),
+        stored(name, text("bad")),
+    });
+    const fs::path out = dir_.path() / "out";
+    const Run run = run_kivora({"extract", write_memory(dir_, "m.kivora", file), out.string()});
+    EXPECT_EQ(run.exit_code, 1) << name;
+    EXPECT_NE(run.err.find("refusing media name"), std::string::npos) << name << ": " << run.err;
+    EXPECT_TRUE(files_under(out).empty()) << name;
+    EXPECT_FALSE(fs::exists(dir_.path() / "escaped.txt")) << name;
+    EXPECT_FALSE(fs::exists("/tmp/escaped.txt")) << name;
+  }
+}
+
+TEST_F(KivoraCli, ExtractDoesNotFollowSymbolicLinksOutOfTheFolder) {
+  const fs::path outside = dir_.path() / "outside";
+  const fs::path out = dir_.path() / "out";
+  fs::create_directories(outside);
+  fs::create_directories(out);
+  fs::create_directory_symlink(outside, out / "media");
+  const auto file = host::testing::small_memory("{}", "{}", {{"a.jpg", "A"}});
+  const Run run = run_kivora({"extract", write_memory(dir_, "m.kivora", file), out.string()});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("media/a.jpg"), std::string::npos) << run.err;
+  EXPECT_TRUE(files_under(outside).empty());
+}
+
+}  // namespace

@@ -1,0 +1,323 @@
+// Harness for end-to-end tests of the desktop app: it runs build/bin/kivorachat under its own Xvfb display,
+// drives it through WebKitWebDriver with selenium-webdriver, and packs fixture memory files.
+//
+// API
+//   launchApp(options?) -> Promise<App>        start the app and wait until the page is loaded and the bridge is up
+//     options.args        extra program arguments (e.g. [memoryPath] to start on a file)
+//     options.env         extra environment (e.g. { KIVORA_TEST_OPEN_FILE: path, KIVORA_TEST_ASK: 'yes' })
+//     options.home        reuse a HOME made by an earlier launch (restart); default: a new temporary one
+//     options.masterKey   the master key setting; default TEST_MASTER_KEY; null leaves it unset
+//     options.waitForBridge  default true: wait for window.kivoraHost
+//   App
+//     .driver             the selenium WebDriver session (the real window `main`)
+//     .home, .dataDir, .downloadsDir, .configDir   the temporary HOME and the app's folders inside it
+//     .invoke(cmd, args)  -> { ok: true, value } | { ok: false, error }  through window.kivoraHost.invoke
+//     .script(fn, ...args)       run a function in the page (synchronous result)
+//     .asyncScript(fn, ...args)  run an async function in the page and wait for its result
+//     .fetch(url)         -> { status, headers: [[name, value]...], size, text } as the page's fetch sees it
+//     .restart(options?)  close this run and launch again with the same HOME (and same options unless given)
+//     .close()            end the session and every process of this run; the HOME is kept
+//     .dispose()          close() and remove the HOME
+//   packMemory(spec, options?) -> Promise<string>  write a .kivora file from a description and return its path
+//     spec: { manifest, chat, media: { name: Buffer|string }, files: { 'themes/x/theme.json': ... } }
+//           manifest/chat may be objects (serialised as JSON) or raw strings/Buffers
+//     options: { out, key (default TEST_MASTER_KEY), store: true for stored entries }
+//   packFolder(folder, out, options?) -> Promise<string>  pack a folder laid out like the inner archive
+//   tempDir(prefix?) -> string     a new temporary folder, removed when the process exits
+//   TEST_MASTER_KEY, ROOT, BIN_DIR, APP_BINARY, PACK_BINARY, APP_ID
+//
+// One Xvfb display is started per test process (so ctest can run test files in parallel); each launch gets
+// its own WebKitWebDriver on a free port. Media plays into a null ALSA sink configured in the HOME.
+import { spawn, execFile } from 'node:child_process';
+import { once } from 'node:events';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+const { WebDriver } = require('selenium-webdriver');
+const { Executor, HttpClient } = require('selenium-webdriver/http');
+
+const execFileAsync = promisify(execFile);
+
+export const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+export const BIN_DIR = process.env.KIVORA_BIN_DIR || path.join(ROOT, 'build', 'bin');
+export const APP_BINARY = path.join(BIN_DIR, 'kivorachat');
+export const PACK_BINARY = path.join(BIN_DIR, 'kivora-pack');
+export const APP_ID = 'app.kivorachat.desktop';
+// A key for tests only; every fixture is packed with it.
+export const TEST_MASTER_KEY = '00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff';
+
+const tempDirs = [];
+const cleanups = [];
+process.on('exit', () => {
+  for (const fn of cleanups) {
+    try {
+      fn();
+    } catch {
+      // the process is exiting; nothing more to do
+    }
+  }
+  for (const dir of tempDirs) fs.rmSync(dir, { recursive: true, force: true });
+});
+
+export function tempDir(prefix = 'kivora-e2e-') {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  tempDirs.push(dir);
+  return dir;
+}
+
+async function freePort() {
+  const server = net.createServer();
+  server.listen(0, '127.0.0.1');
+  await once(server, 'listening');
+  const { port } = server.address();
+  server.close();
+  await once(server, 'close');
+  return port;
+}
+
+function killGroup(child, signal = 'SIGTERM') {
+  if (child.exitCode !== null || child.signalCode !== null) return;
+  try {
+    process.kill(-child.pid, signal);
+  } catch {
+    // already gone
+  }
+}
+
+async function stopGroup(child, graceMs = 3000) {
+  if (child.exitCode !== null || child.signalCode !== null) return;
+  const exited = once(child, 'exit');
+  killGroup(child, 'SIGTERM');
+  const timer = setTimeout(() => killGroup(child, 'SIGKILL'), graceMs);
+  await exited;
+  clearTimeout(timer);
+}
+
+let displayPromise = null;
+
+// The display of this test process, started on first use.
+function display() {
+  if (!displayPromise) {
+    displayPromise = new Promise((resolve, reject) => {
+      const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'], {
+        stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
+        detached: true,
+      });
+      cleanups.push(() => killGroup(xvfb, 'SIGKILL'));
+      let out = '';
+      let err = '';
+      xvfb.stderr.on('data', (d) => (err += d));
+      xvfb.stdio[3].on('data', (d) => {
+        out += d;
+        if (out.includes('\n')) resolve(`:${out.trim()}`);
+      });
+      xvfb.on('exit', (code) => reject(new Error(`Xvfb exited (${code}): ${err}`)));
+      xvfb.unref();
+    });
+  }
+  return displayPromise;
+}
+
+function makeHome() {
+  const home = tempDir('kivora-home-');
+  for (const sub of ['.local/share', '.config', '.cache', 'Downloads', 'runtime']) {
+    fs.mkdirSync(path.join(home, sub), { recursive: true, mode: 0o700 });
+  }
+  // Headless media playback: the default ALSA device discards everything.
+  fs.writeFileSync(path.join(home, '.asoundrc'), 'pcm.!default { type null }\n');
+  fs.writeFileSync(path.join(home, '.config', 'user-dirs.dirs'), 'XDG_DOWNLOAD_DIR="$HOME/Downloads"\n');
+  return home;
+}
+
+async function waitFor(fn, { timeout = 20000, interval = 100, what = 'condition' } = {}) {
+  const end = Date.now() + timeout;
+  let last;
+  for (;;) {
+    try {
+      const value = await fn();
+      if (value) return value;
+    } catch (e) {
+      last = e;
+    }
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}${last ? `: ${last.message}` : ''}`);
+    await new Promise((r) => setTimeout(r, interval));
+  }
+}
+
+class App {
+  constructor(fields) {
+    Object.assign(this, fields);
+  }
+
+  get dataDir() {
+    return path.join(this.home, '.local', 'share', APP_ID);
+  }
+
+  get downloadsDir() {
+    return path.join(this.home, 'Downloads');
+  }
+
+  get configDir() {
+    return path.join(this.home, '.config');
+  }
+
+  script(fn, ...args) {
+    return this.driver.executeScript(`return (${fn}).apply(null, arguments);`, ...args);
+  }
+
+  asyncScript(fn, ...args) {
+    return this.driver.executeAsyncScript(
+      `const done = arguments[arguments.length - 1];
+       Promise.resolve().then(() => (${fn}).apply(null, Array.prototype.slice.call(arguments, 0, -1)))
+         .then(done, (e) => done({ __error: String(e && e.message ? e.message : e) }));`,
+      ...args,
+    );
+  }
+
+  invoke(cmd, args = {}) {
+    return this.asyncScript(
+      (c, a) =>
+        window.kivoraHost.invoke(c, a).then(
+          (value) => ({ ok: true, value }),
+          (error) => ({ ok: false, error }),
+        ),
+      cmd,
+      args,
+    );
+  }
+
+  fetch(url) {
+    return this.asyncScript(async (u) => {
+      const response = await fetch(u);
+      const body = await response.arrayBuffer();
+      return {
+        status: response.status,
+        headers: [...response.headers],
+        size: body.byteLength,
+        text: new TextDecoder().decode(body.slice(0, 4096)),
+      };
+    }, url);
+  }
+
+  async close() {
+    if (this.closed) return;
+    this.closed = true;
+    try {
+      await Promise.race([this.driver.quit(), new Promise((r) => setTimeout(r, 5000))]);
+    } catch {
+      // the app may already have gone; the driver's process group is stopped below either way
+    }
+    await stopGroup(this.driverProcess);
+  }
+
+  async restart(options = {}) {
+    await this.close();
+    return launchApp({ ...this.options, ...options, home: this.home });
+  }
+
+  async dispose() {
+    await this.close();
+    fs.rmSync(this.home, { recursive: true, force: true });
+  }
+}
+
+export async function launchApp(options = {}) {
+  if (!fs.existsSync(APP_BINARY)) throw new Error(`${APP_BINARY} is missing: build the default preset first`);
+  const home = options.home || makeHome();
+  const port = await freePort();
+  const env = {
+    PATH: process.env.PATH,
+    LANG: process.env.LANG || 'C.UTF-8',
+    HOME: home,
+    DISPLAY: await display(),
+    XDG_DATA_HOME: path.join(home, '.local', 'share'),
+    XDG_CONFIG_HOME: path.join(home, '.config'),
+    XDG_CACHE_HOME: path.join(home, '.cache'),
+    XDG_RUNTIME_DIR: path.join(home, 'runtime'),
+    NO_AT_BRIDGE: '1',
+    GTK_A11Y: 'none',
+    ...(options.masterKey === null ? {} : { KIVORA_MASTER_KEY: options.masterKey || TEST_MASTER_KEY }),
+    ...(options.env || {}),
+  };
+  const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
+    env,
+    stdio: ['ignore', 'ignore', process.env.KIVORA_E2E_VERBOSE ? 'inherit' : 'ignore'],
+    detached: true,
+  });
+  cleanups.push(() => killGroup(driverProcess, 'SIGKILL'));
+  const server = `http://127.0.0.1:${port}`;
+  await waitFor(
+    () =>
+      new Promise((resolve) => {
+        const socket = net.connect(port, '127.0.0.1', () => {
+          socket.end();
+          resolve(true);
+        });
+        socket.on('error', () => resolve(false));
+      }),
+    { what: 'WebKitWebDriver' },
+  );
+
+  const capabilities = new Map([
+    ['webkitgtk:browserOptions', { binary: APP_BINARY, args: ['--automation', ...(options.args || [])] }],
+  ]);
+  let driver;
+  try {
+    driver = WebDriver.createSession(new Executor(new HttpClient(server)), capabilities);
+    await driver.getSession();
+  } catch (e) {
+    await stopGroup(driverProcess);
+    throw e;
+  }
+  const app = new App({ driver, driverProcess, home, options: { ...options, home: undefined }, closed: false });
+  try {
+    await waitFor(
+      async () =>
+        app.script(
+          (needBridge) => document.readyState === 'complete' && (!needBridge || typeof window.kivoraHost === 'object'),
+          options.waitForBridge !== false,
+        ),
+      { what: 'the page to load' },
+    );
+  } catch (e) {
+    await app.close();
+    throw e;
+  }
+  return app;
+}
+
+async function writeEntries(dir, entries) {
+  for (const [name, content] of Object.entries(entries)) {
+    const file = path.join(dir, name);
+    await fs.promises.mkdir(path.dirname(file), { recursive: true });
+    await fs.promises.writeFile(file, content);
+  }
+}
+
+function jsonOrRaw(value) {
+  return typeof value === 'string' || Buffer.isBuffer(value) ? value : JSON.stringify(value);
+}
+
+export async function packFolder(folder, out, { key = TEST_MASTER_KEY, store = false } = {}) {
+  const args = [...(store ? ['--store'] : []), folder, out];
+  await execFileAsync(PACK_BINARY, args, { env: { ...process.env, KIVORA_MASTER_KEY: key } });
+  return out;
+}
+
+export async function packMemory(spec = {}, { out, key = TEST_MASTER_KEY, store = false } = {}) {
+  const folder = tempDir('kivora-fixture-');
+  const entries = {};
+  if (spec.manifest !== undefined) entries['manifest.json'] = jsonOrRaw(spec.manifest);
+  if (spec.chat !== undefined) entries['chat.json'] = jsonOrRaw(spec.chat);
+  for (const [name, content] of Object.entries(spec.media || {})) entries[`media/${name}`] = content;
+  Object.assign(entries, spec.files || {});
+  await writeEntries(folder, entries);
+  const target = out || path.join(tempDir('kivora-memory-'), 'memory.kivora');
+  return packFolder(folder, target, { key, store });
+}

@@ -1,0 +1,38 @@
+#include "app/app_config.h"
+
+namespace app {
+
+shell::AllowList main_window_commands() {
+  return {
+      "open_kivora",       "open_kivora_path",  "close_kivora",     "app.startup_file",
+      "dialog.open",       "dialog.ask",        "fs.exists",        "fs.read_text_file",
+      "fs.write_text_file", "fs.read_file",     "fs.write_file",    "fs.mkdir",
+      "fs.copy_file",      "fs.remove",         "path.app_local_data_dir", "path.join",
+  };
+}
+
+kivora::Result<shell::AppConfig> build_config(const shell::AssetTable& page) {
+  if (!page.find("/index.html")) return kivora::fail("the embedded page has no index.html");
+
+  shell::WindowConfig main;
+  main.label = "main";
+  main.url = "index.html";
+  main.title = "KivoraChat";
+  main.width = 800;
+  main.height = 600;
+  main.center = false;
+  main.resizable = main.maximizable = main.minimizable = main.closable = true;
+  main.decorations = main.shadow = true;
+  main.visible = main.focus = true;
+  main.fullscreen = main.maximized = main.transparent = false;
+  main.always_on_top = main.always_on_bottom = main.skip_taskbar = false;
+  main.allowed_commands = main_window_commands();
+
+  shell::AppConfig config;
+  config.identity = {"KivoraChat", "0.1.0", kIdentifier};
+  config.windows.push_back(std::move(main));
+  config.assets = &page;
+  return config;
+}
+
+}  // namespace app

@@ -1,0 +1,86 @@
+#include "app/run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_config.h"
+#include "app/command_line.h"
+#include "app/embedded_page.h"
+#include "app/startup_file.h"
+#include "host/media_scheme.h"
+#include "host/memory_commands.h"
+#include "shell/builder.h"
+#include "shell/config_thread.h"
+#include "shell/plugins.h"
+
+namespace app {
+namespace {
+
+constexpr int kFailureStatus = 101;
+constexpr std::size_t kConfigStack = 8 * 1024 * 1024;
+
+[[noreturn]] void stop(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::exit(kFailureStatus);
+}
+
+std::string env_or_empty(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+shell::SchemeResponse serve(const shell::State& state, std::string_view uri) {
+  auto* opened = state.get<host::Opened>();
+  if (!opened) return {};
+  auto media = host::serve_media(*opened, uri);
+  shell::SchemeResponse response{media.status, std::move(media.headers), {}};
+  if (!media.body.empty()) {
+    // The body shares the registry's buffer: the response keeps that buffer alive, nothing is copied.
+    auto held = std::make_shared<const kivora::SharedBytes>(std::move(media.body));
+    response.body = shell::Body{held, held->data(), held->size()};
+  }
+  return response;
+}
+
+std::optional<shell::Outcome> invoke(shell::State& state, std::string_view command, std::string_view args) {
+  auto* opened = state.get<host::Opened>();
+  if (!opened) return std::nullopt;
+  auto result = host::handle_memory_command(*opened, command, args);
+  if (!result) return std::nullopt;
+  if (!result->ok()) return shell::Outcome::failure(result->error());
+  return shell::Outcome::success(std::move(*result).value());
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  const auto line = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+
+  shell::Builder builder;
+  builder.plugin(shell::dialog_plugin()).plugin(shell::fs_plugin()).plugin(startup_file_plugin(line.startup_file));
+  builder.manage(std::make_shared<host::Opened>());
+  builder.register_uri_scheme("kivora", serve);
+  builder.invoke_handler(invoke);
+
+  shell::ThreadError thread_error{};
+  auto config = shell::run_on_thread_with_stack<kivora::Result<shell::AppConfig>>(
+      kConfigStack, [] { return build_config(embedded_page()); }, thread_error);
+  if (thread_error == shell::ThreadError::cannot_create) stop("unable to create thread with 8MiB stack");
+  if (!config || !config->ok()) {
+    stop("the generated application context failed during creation: " + (config ? config->error() : std::string()));
+  }
+
+  shell::RunOptions options;
+  options.automation = line.automation;
+  if (line.automation) {
+    options.scripted_open_file = env_or_empty("KIVORA_TEST_OPEN_FILE");
+    options.scripted_ask = env_or_empty("KIVORA_TEST_ASK");
+  }
+  if (auto error = builder.run(config->value(), options)) stop("error while running the application: " + *error);
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,20 @@
+// Reading one member of a command's JSON arguments object without building a document, so that a file sent
+// as an array of 0-255 integers goes straight into bytes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "kivora/bytes.h"
+#include "kivora/result.h"
+
+namespace host {
+
+// `data`: an array of integers 0-255.
+kivora::Result<kivora::Bytes> byte_array_arg(std::string_view args_json, std::string_view command,
+                                             std::string_view key);
+// `path`, `id`: a string.
+kivora::Result<std::string> string_arg(std::string_view args_json, std::string_view command, std::string_view key);
+
+}  // namespace host

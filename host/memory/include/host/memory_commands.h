@@ -1,0 +1,29 @@
+// The three memory commands the page sends over the bridge: open_kivora, open_kivora_path, close_kivora.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/opened.h"
+#include "kivora/bytes.h"
+#include "kivora/result.h"
+
+namespace host {
+
+// Opens a memory file from its bytes; on success the open result as one JSON text.
+kivora::Result<std::string> open_kivora(Opened& opened, kivora::ByteView file);
+
+// Reads the whole file at `path`, then opens it as open_kivora does.
+kivora::Result<std::string> open_kivora_path(Opened& opened, const std::string& path);
+
+// Forgets the memory with that id, if it is loaded. Never fails.
+void close_kivora(Opened& opened, std::string_view id);
+
+// Bridge entry: runs the named command with its JSON arguments object. Returns nullopt when the name is not
+// one of the three memory commands. The success value is a JSON text ("null" for close_kivora); the error is
+// the plain text the page shows. Safe to call from several threads at once.
+std::optional<kivora::Result<std::string>> handle_memory_command(Opened& opened, std::string_view command,
+                                                                 std::string_view args_json);
+
+}  // namespace host

@@ -1,0 +1,50 @@
+#include "host/opened.h"
+
+#include <utility>
+
+namespace host {
+
+void Opened::insert(std::string id, kivora::UnpackedMemory memory) {
+  auto entry = std::make_shared<const kivora::UnpackedMemory>(std::move(memory));
+  std::shared_ptr<const kivora::UnpackedMemory> replaced;
+  {
+    std::lock_guard lock(mutex_);
+    auto& slot = entries_[std::move(id)];
+    replaced = std::exchange(slot, std::move(entry));
+  }
+  // `replaced` is released here, after the lock: freeing a large memory does not block media requests.
+}
+
+void Opened::remove(std::string_view id) {
+  std::shared_ptr<const kivora::UnpackedMemory> removed;
+  {
+    std::lock_guard lock(mutex_);
+    const auto found = entries_.find(id);
+    if (found == entries_.end()) return;
+    removed = std::move(found->second);
+    entries_.erase(found);
+  }
+}
+
+std::optional<kivora::SharedBytes> Opened::media(std::string_view id, std::string_view name) const {
+  const std::string key(name);  // allocated before the lock is taken
+  std::lock_guard lock(mutex_);
+  const auto entry = entries_.find(id);
+  if (entry == entries_.end()) return std::nullopt;
+  const auto& media = entry->second->media;
+  const auto file = media.find(key);
+  if (file == media.end()) return std::nullopt;
+  return file->second;
+}
+
+bool Opened::contains(std::string_view id) const {
+  std::lock_guard lock(mutex_);
+  return entries_.find(id) != entries_.end();
+}
+
+std::size_t Opened::size() const {
+  std::lock_guard lock(mutex_);
+  return entries_.size();
+}
+
+}  // namespace host

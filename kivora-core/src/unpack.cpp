@@ -1,0 +1,109 @@
+#include "kivora/unpack.h"
+
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "kivora/container.h"
+#include "text_decoding.h"
+#include "unpack_payload.h"
+#include "zip_reader.h"
+
+namespace kivora {
+namespace {
+
+constexpr std::string_view kMediaPrefix = "media/";
+constexpr std::string_view kThemesPrefix = "themes/";
+// Exactly one JSON value with only white space after it; strings must be valid UTF-8; the
+// iterative parser keeps deeply nested input off the call stack.
+constexpr unsigned kThemeJsonFlags =
+    rapidjson::kParseDefaultFlags | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
+
+struct Collected {
+  std::optional<Bytes> manifest;
+  std::optional<Bytes> chat;
+  std::map<std::string, SharedBytes> media;
+  std::map<std::string, PackageMap> packages;
+};
+
+void classify(std::string name, zip::EntryData data, Collected& c) {
+  if (name == "chat.json") {
+    c.chat = std::move(data).take_bytes();
+  } else if (name == "manifest.json") {
+    c.manifest = std::move(data).take_bytes();
+  } else if (name.starts_with(kMediaPrefix)) {
+    if (name.size() > kMediaPrefix.size() && !name.ends_with('/')) {
+      c.media.insert_or_assign(name.substr(kMediaPrefix.size()), std::move(data).take_shared());
+    }
+  } else if (name.starts_with(kThemesPrefix)) {
+    const std::string_view rest = std::string_view(name).substr(kThemesPrefix.size());
+    const std::size_t slash = rest.find('/');
+    if (slash == std::string_view::npos) return;
+    const std::string_view path = rest.substr(slash + 1);
+    if (path.empty() || name.ends_with('/')) return;
+    c.packages[std::string(rest.substr(0, slash))].insert_or_assign(std::string(path), std::move(data).take_shared());
+  }
+}
+
+std::string decode_file(const SharedBytes& bytes) { return decode_utf8_lenient(bytes.view()); }
+
+std::optional<ThemeDescriptor> load_theme(const std::string& directory, const PackageMap& package) {
+  const auto descriptor_file = package.find("theme.json");
+  if (descriptor_file == package.end()) return std::nullopt;
+  const ByteView json = descriptor_file->second.view();
+  rapidjson::Document document;
+  document.Parse<kThemeJsonFlags>(json.empty() ? "" : reinterpret_cast<const char*>(json.data()), json.size());
+  if (document.HasParseError()) return std::nullopt;
+
+  auto validated = validate_theme(document, directory, package);
+  if (!validated) return std::nullopt;
+  ThemeDescriptor theme = std::move(validated->descriptor);
+  if (const auto& files = validated->scene_files) {
+    const auto html = package.find(files->first);
+    const auto css = package.find(files->second);
+    if (html != package.end() && css != package.end()) {
+      theme.scene = SceneRecord{decode_file(html->second), decode_file(css->second)};
+    }
+  }
+  return theme;
+}
+
+}  // namespace
+
+Result<UnpackedMemory> unpack_payload(Bytes payload) {
+  auto archive = zip::Archive::open(std::make_shared<const Bytes>(std::move(payload)));
+  if (!archive) return fail("zip interno inválido: " + archive.error());
+
+  Collected collected;
+  for (std::size_t i = 0; i < archive->size(); ++i) {
+    auto name = archive->open_entry(i);
+    if (!name) return fail("entrada zip: " + name.error());
+    std::string normalised = std::move(name).value();
+    std::replace(normalised.begin(), normalised.end(), '\\', '/');
+    auto data = archive->read_entry();
+    if (!data) return fail("lectura zip: " + data.error());
+    classify(std::move(normalised), std::move(data).value(), collected);
+  }
+
+  UnpackedMemory memory;
+  for (const auto& [directory, package] : collected.packages) {
+    if (auto theme = load_theme(directory, package)) memory.themes.push_back(std::move(*theme));
+  }
+  if (!collected.manifest) return fail("falta manifest.json");
+  if (!collected.chat) return fail("falta chat.json");
+  memory.manifest = std::move(*collected.manifest);
+  memory.chat = std::move(*collected.chat);
+  memory.media = std::move(collected.media);
+  return memory;
+}
+
+Result<UnpackedMemory> unpack_memory(ByteView file, const MasterKey& master_key) {
+  auto payload = decrypt_container(file, master_key);
+  if (!payload) return fail(payload.error());
+  return unpack_payload(std::move(payload).value());
+}
+
+}  // namespace kivora

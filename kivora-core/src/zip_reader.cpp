@@ -1,0 +1,245 @@
+#include "zip_reader.h"
+
+#include <unzip.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "text_decoding.h"
+
+namespace kivora::zip {
+namespace {
+
+constexpr std::uint16_t kFlagEncrypted = 1u << 0;
+constexpr std::uint16_t kFlagUtf8 = 1u << 11;
+constexpr std::uint16_t kMethodStored = 0;
+constexpr std::uint16_t kMethodDeflate = 8;
+// The smallest central-directory record, used only to bound a reservation by the archive's size.
+constexpr std::size_t kCentralRecordSize = 46;
+// DEFLATE cannot expand data by more than about 1032:1, so an entry that claims more is lying
+// about its size; this bounds the first allocation for it.
+constexpr std::uint64_t kMaxInflateRatio = 1032;
+constexpr unsigned kReadStep = 1u << 30;
+
+// The in-memory file that minizip reads through its I/O callbacks.
+struct MemoryFile {
+  const std::uint8_t* data = nullptr;
+  std::uint64_t size = 0;
+  std::uint64_t position = 0;
+};
+
+voidpf mem_open(voidpf opaque, const void*, int) { return opaque; }
+
+uLong mem_read(voidpf, voidpf stream, void* buf, uLong size) {
+  auto* f = static_cast<MemoryFile*>(stream);
+  const std::uint64_t left = f->position < f->size ? f->size - f->position : 0;
+  const std::uint64_t n = std::min<std::uint64_t>(size, left);
+  if (n > 0) std::memcpy(buf, f->data + f->position, static_cast<std::size_t>(n));
+  f->position += n;
+  return static_cast<uLong>(n);
+}
+
+uLong mem_write(voidpf, voidpf, const void*, uLong) { return 0; }
+
+ZPOS64_T mem_tell(voidpf, voidpf stream) { return static_cast<MemoryFile*>(stream)->position; }
+
+long mem_seek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+  auto* f = static_cast<MemoryFile*>(stream);
+  std::uint64_t base = 0;
+  switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET:
+      base = 0;
+      break;
+    case ZLIB_FILEFUNC_SEEK_CUR:
+      base = f->position;
+      break;
+    case ZLIB_FILEFUNC_SEEK_END:
+      base = f->size;
+      break;
+    default:
+      return -1;
+  }
+  if (offset > f->size || base > f->size - offset) return -1;
+  f->position = base + offset;
+  return 0;
+}
+
+int mem_close(voidpf, voidpf) { return 0; }
+
+int mem_error(voidpf, voidpf) { return 0; }
+
+std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+
+}  // namespace
+
+struct Archive::Entry {
+  std::string raw_name;
+  std::uint16_t flags = 0;
+  std::uint16_t method = 0;
+  std::uint32_t crc = 0;
+  std::uint64_t compressed_size = 0;
+  std::uint64_t uncompressed_size = 0;
+  unz64_file_pos position{};
+  std::string name;  // decoded when the entry is opened
+};
+
+struct Archive::Handle {
+  MemoryFile file;
+  unzFile zip = nullptr;
+  bool entry_open = false;
+
+  ~Handle() {
+    close_entry();
+    if (zip != nullptr) unzClose(zip);
+  }
+  int close_entry() {
+    if (!entry_open) return UNZ_OK;
+    entry_open = false;
+    return unzCloseCurrentFile(zip);
+  }
+};
+
+Bytes EntryData::take_bytes() && {
+  if (auto* owned = std::get_if<Bytes>(&data_)) return std::move(*owned);
+  const ByteView view = std::get<SharedBytes>(data_).view();
+  return Bytes(view.begin(), view.end());
+}
+
+SharedBytes EntryData::take_shared() && {
+  if (auto* owned = std::get_if<Bytes>(&data_)) return SharedBytes(std::move(*owned));
+  return std::move(std::get<SharedBytes>(data_));
+}
+
+Archive::Archive() : handle_(std::make_unique<Handle>()) {}
+Archive::Archive(Archive&&) noexcept = default;
+Archive& Archive::operator=(Archive&&) noexcept = default;
+Archive::~Archive() = default;
+
+std::size_t Archive::size() const { return entries_.size(); }
+
+Result<Archive> Archive::open(std::shared_ptr<const Bytes> payload) {
+  Archive archive;
+  archive.payload_ = std::move(payload);
+  Handle& h = *archive.handle_;
+  h.file = MemoryFile{archive.payload_->data(), archive.payload_->size(), 0};
+
+  zlib_filefunc64_def io{};
+  io.zopen64_file = mem_open;
+  io.zread_file = mem_read;
+  io.zwrite_file = mem_write;
+  io.ztell64_file = mem_tell;
+  io.zseek64_file = mem_seek;
+  io.zclose_file = mem_close;
+  io.zerror_file = mem_error;
+  io.opaque = &h.file;
+  h.zip = unzOpen2_64(&h.file, &io);
+  if (h.zip == nullptr) return fail("no se encontró un directorio central válido");
+
+  unz_global_info64 global{};
+  if (unzGetGlobalInfo64(h.zip, &global) != UNZ_OK) return fail("no se pudo leer el directorio central");
+  // The count is only a claim: reserve no more than the archive could hold.
+  archive.entries_.reserve(static_cast<std::size_t>(
+      std::min<std::uint64_t>(global.number_entry, archive.payload_->size() / kCentralRecordSize)));
+
+  std::string name_buffer(0xFFFF, '\0');
+  for (std::uint64_t i = 0; i < global.number_entry; ++i) {
+    const int moved = i == 0 ? unzGoToFirstFile(h.zip) : unzGoToNextFile(h.zip);
+    unz_file_info64 info{};
+    if (moved != UNZ_OK ||
+        unzGetCurrentFileInfo64(h.zip, &info, name_buffer.data(), static_cast<uLong>(name_buffer.size()), nullptr, 0,
+                                nullptr, 0) != UNZ_OK) {
+      return fail("directorio central dañado en la entrada " + std::to_string(i + 1));
+    }
+    Entry entry;
+    entry.raw_name.assign(name_buffer.data(), std::min<std::size_t>(info.size_filename, name_buffer.size()));
+    entry.flags = static_cast<std::uint16_t>(info.flag);
+    entry.method = static_cast<std::uint16_t>(info.compression_method);
+    entry.crc = static_cast<std::uint32_t>(info.crc);
+    entry.compressed_size = info.compressed_size;
+    entry.uncompressed_size = info.uncompressed_size;
+    if (unzGetFilePos64(h.zip, &entry.position) != UNZ_OK) {
+      return fail("directorio central dañado en la entrada " + std::to_string(i + 1));
+    }
+    archive.entries_.push_back(std::move(entry));
+  }
+  return archive;
+}
+
+Result<std::string> Archive::open_entry(std::size_t index) {
+  Handle& h = *handle_;
+  h.close_entry();
+  current_ = index;
+  Entry& e = entries_.at(index);
+  e.name = (e.flags & kFlagUtf8) != 0 ? decode_utf8_lenient(ByteView(
+                                            reinterpret_cast<const std::uint8_t*>(e.raw_name.data()), e.raw_name.size()))
+                                      : decode_cp437(ByteView(reinterpret_cast<const std::uint8_t*>(e.raw_name.data()),
+                                                              e.raw_name.size()));
+  if ((e.flags & kFlagEncrypted) != 0) return fail(quoted(e.name) + " está cifrada; no se admite cifrado");
+  if (e.method != kMethodStored && e.method != kMethodDeflate) {
+    return fail(quoted(e.name) + " usa el método de compresión " + std::to_string(e.method) +
+                "; solo se admiten 0 (sin compresión) y 8 (deflate)");
+  }
+  if (unzGoToFilePos64(h.zip, &e.position) != UNZ_OK || unzOpenCurrentFile(h.zip) != UNZ_OK) {
+    return fail(quoted(e.name) + " tiene la cabecera local dañada");
+  }
+  h.entry_open = true;
+  return e.name;
+}
+
+Result<EntryData> Archive::read_entry() {
+  Handle& h = *handle_;
+  const Entry& e = entries_.at(current_);
+  const std::string who = quoted(e.name);
+  const auto crc_of = [](const std::uint8_t* data, std::size_t size) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    while (size > 0) {
+      const uInt step = static_cast<uInt>(std::min<std::size_t>(size, UINT_MAX));
+      crc = crc32(crc, data, step);
+      data += step;
+      size -= step;
+    }
+    return static_cast<std::uint32_t>(crc);
+  };
+
+  if (e.method == kMethodStored) {
+    const std::uint64_t offset = unzGetCurrentFileZStreamPos64(h.zip);
+    h.close_entry();
+    const std::uint64_t total = payload_->size();
+    if (e.compressed_size != e.uncompressed_size) return fail(who + ": tamaños inconsistentes en una entrada sin compresión");
+    if (offset > total || e.compressed_size > total - offset) return fail(who + ": los datos exceden el archivo");
+    const auto size = static_cast<std::size_t>(e.compressed_size);
+    SharedBytes view(payload_, static_cast<std::size_t>(offset), size);
+    if (crc_of(view.data(), size) != e.crc) return fail(who + ": el CRC32 no coincide");
+    return EntryData(std::move(view));
+  }
+
+  // Deflated: inflate into a buffer of its own, growing only as far as the data really goes.
+  const std::uint64_t expected = e.uncompressed_size;
+  const std::uint64_t plausible =
+      e.compressed_size > (UINT64_MAX - 64) / kMaxInflateRatio ? UINT64_MAX : e.compressed_size * kMaxInflateRatio + 64;
+  Bytes out(static_cast<std::size_t>(std::min({expected, plausible, std::uint64_t{SIZE_MAX}})));
+  std::size_t got = 0;
+  for (;;) {
+    if (got == out.size()) {
+      if (got >= expected) break;
+      out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(expected, std::uint64_t{got} * 2 + 4096)));
+    }
+    const unsigned step = static_cast<unsigned>(std::min<std::size_t>(out.size() - got, kReadStep));
+    const int n = unzReadCurrentFile(h.zip, out.data() + got, step);
+    if (n < 0) {
+      h.close_entry();
+      return fail(who + (n == Z_DATA_ERROR ? ": datos comprimidos dañados" : ": los datos comprimidos exceden el archivo"));
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  out.resize(got);
+  if (h.close_entry() == UNZ_CRCERROR) return fail(who + ": el CRC32 no coincide");
+  if (got != expected) return fail(who + ": el tamaño descomprimido no coincide con el declarado");
+  if (crc_of(out.data(), out.size()) != e.crc) return fail(who + ": el CRC32 no coincide");
+  return EntryData(std::move(out));
+}
+
+}  // namespace kivora::zip

@@ -1,0 +1,63 @@
+// Reads a ZIP archive held in memory, entry by entry in central-directory order.
+//
+// minizip does the parsing and inflating; the policy is ours: only stored and deflated entries,
+// no encrypted ones (minizip would hand back raw bytes for both), names decoded by their UTF-8
+// flag, and every entry's CRC32 and size checked. Stored entries are not copied: their data is a
+// view into the shared payload.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "kivora/bytes.h"
+#include "kivora/result.h"
+
+namespace kivora::zip {
+
+// An entry's data: its own buffer (inflated) or a view into the archive (stored).
+class EntryData {
+ public:
+  explicit EntryData(Bytes owned) : data_(std::move(owned)) {}
+  explicit EntryData(SharedBytes view) : data_(std::move(view)) {}
+
+  // Moves an owned buffer out, or copies a view once.
+  Bytes take_bytes() &&;
+  // Keeps a view as it is, or moves an owned buffer under a shared owner.
+  SharedBytes take_shared() &&;
+
+ private:
+  std::variant<Bytes, SharedBytes> data_;
+};
+
+class Archive {
+ public:
+  struct Entry;
+  struct Handle;
+
+  // Finds the end record and reads the whole central directory.
+  static Result<Archive> open(std::shared_ptr<const Bytes> payload);
+
+  Archive(Archive&&) noexcept;
+  Archive& operator=(Archive&&) noexcept;
+  ~Archive();
+
+  std::size_t size() const;
+
+  // The entry's decoded name, after checking that it can be read (method, encryption, local header).
+  Result<std::string> open_entry(std::size_t index);
+  // The whole data of the entry opened last, checked against its size and CRC32.
+  Result<EntryData> read_entry();
+
+ private:
+  Archive();
+
+  std::shared_ptr<const Bytes> payload_;
+  std::unique_ptr<Handle> handle_;
+  std::vector<Entry> entries_;
+  std::size_t current_ = 0;
+};
+
+}  // namespace kivora::zip

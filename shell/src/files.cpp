@@ -1,0 +1,118 @@
+#include "files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace shell::files {
+namespace fs = std::filesystem;
+namespace {
+
+std::string os_error(std::string_view what, const fs::path& path, int err) {
+  return std::string(what) + " " + path.string() + ": " + std::strerror(err) + " (os error " + std::to_string(err) + ")";
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+Result<Bytes> read(const fs::path& path) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return os_error("failed to open file", path, errno);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return os_error("failed to read file", path, errno);
+  if (S_ISDIR(st.st_mode)) return os_error("failed to read file", path, EISDIR);
+  Bytes out;
+  out.reserve(static_cast<std::size_t>(st.st_size));
+  std::uint8_t buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return os_error("failed to read file", path, errno);
+    }
+    if (n == 0) break;
+    out.insert(out.end(), buffer, buffer + n);
+  }
+  return out;
+}
+
+Result<bool> write_atomic(const fs::path& path, std::string_view bytes) {
+  const fs::path dir = path.parent_path();
+  std::string temp = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+  Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
+  if (fd.get() < 0) return os_error("failed to write file", path, errno);
+  if (!write_all(fd.get(), bytes) || ::fchmod(fd.get(), 0644) != 0 || ::fsync(fd.get()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    return os_error("failed to write file", path, err);
+  }
+  if (::close(fd.release()) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    return os_error("failed to write file", path, err);
+  }
+  return true;
+}
+
+Result<bool> copy_atomic(const fs::path& from, const fs::path& to) {
+  auto bytes = read(from);
+  if (auto* error = std::get_if<std::string>(&bytes)) return *error;
+  const auto& data = std::get<Bytes>(bytes);
+  return write_atomic(to, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+}
+
+Result<bool> make_dir(const fs::path& path, bool recursive) {
+  std::error_code ec;
+  if (recursive) {
+    fs::create_directories(path, ec);
+  } else if (!fs::create_directory(path, ec) && !ec) {
+    ec = std::make_error_code(std::errc::file_exists);
+  }
+  if (ec) return os_error("failed to create directory", path, ec.value());
+  return true;
+}
+
+Result<bool> remove(const fs::path& path) {
+  std::error_code ec;
+  const auto status = fs::symlink_status(path, ec);
+  if (ec || !fs::exists(status)) return os_error("failed to remove", path, ENOENT);
+  if (fs::is_directory(status)) {
+    fs::remove_all(path, ec);
+  } else {
+    fs::remove(path, ec);
+  }
+  if (ec) return os_error("failed to remove", path, ec.value());
+  return true;
+}
+
+}  // namespace shell::files

@@ -1,0 +1,26 @@
+// File operations for the file access plugin; failures are texts naming the path and the system's error.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace shell::files {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Either the value or the error text.
+template <class T>
+using Result = std::variant<T, std::string>;
+
+Result<Bytes> read(const std::filesystem::path& path);
+// Writes to a temporary sibling, then renames it over `path`, so readers never see half a file.
+Result<bool> write_atomic(const std::filesystem::path& path, std::string_view bytes);
+Result<bool> copy_atomic(const std::filesystem::path& from, const std::filesystem::path& to);
+Result<bool> make_dir(const std::filesystem::path& path, bool recursive);
+Result<bool> remove(const std::filesystem::path& path);
+
+}  // namespace shell::files

@@ -1,0 +1,51 @@
+// The running GTK application: one web context, its windows and what outlives a single request.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../runtime.h"
+
+namespace shell::gtk {
+
+struct App;
+
+struct Window {
+  App* app = nullptr;
+  WindowConfig config;
+  GtkWidget* widget = nullptr;
+  WebKitWebView* view = nullptr;
+};
+
+struct App {
+  Runtime* runtime = nullptr;
+  const AppConfig* config = nullptr;
+  RunOptions options;
+  WebKitWebContext* context = nullptr;
+  std::vector<std::unique_ptr<Window>> windows;
+  int open_windows = 0;
+  // Private copies of documents opened with other applications; removed when the loop ends.
+  std::filesystem::path documents_dir;
+};
+
+// Registers the app's own scheme (embedded page) and every custom scheme of the runtime on the context.
+void register_schemes(App& app);
+
+// Installs the bridge script and the reply-capable message handler for one window.
+WebKitUserContentManager* make_bridge(App& app, Window& window);
+
+// Keeps the view in the app's origin and sends links elsewhere; saves downloads without overwriting.
+void install_navigation_policy(App& app, Window& window);
+void install_download_handler(App& app);
+
+// Removes the private document copies.
+void remove_documents(App& app);
+
+// Answers a custom-scheme request off the UI thread, for navigation to documents.
+SchemeResponse fetch_custom(App& app, std::string_view uri);
+
+}  // namespace shell::gtk

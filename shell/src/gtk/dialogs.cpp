@@ -1,0 +1,66 @@
+#include "dialogs.h"
+
+#include <functional>
+#include <future>
+
+namespace shell::gtk {
+namespace {
+
+// Runs `fn` on the main context and waits for it; the caller is a worker thread.
+template <class T>
+T on_ui_thread(std::function<T()> fn) {
+  struct Call {
+    std::function<T()> fn;
+    std::promise<T> done;
+  } call{std::move(fn), {}};
+  auto result = call.done.get_future();
+  g_main_context_invoke(
+      nullptr,
+      [](gpointer data) -> gboolean {
+        auto* c = static_cast<Call*>(data);
+        c->done.set_value(c->fn());
+        return G_SOURCE_REMOVE;
+      },
+      &call);
+  return result.get();
+}
+
+}  // namespace
+
+std::optional<std::string> NativeDialogs::pick_file(const std::vector<FileFilter>& filters) {
+  return on_ui_thread<std::optional<std::string>>([this, &filters]() -> std::optional<std::string> {
+    GtkFileChooserNative* chooser =
+        gtk_file_chooser_native_new(nullptr, parent_, GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
+    gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser), FALSE);
+    for (const auto& filter : filters) {
+      GtkFileFilter* gtk_filter = gtk_file_filter_new();
+      gtk_file_filter_set_name(gtk_filter, filter.name.c_str());
+      for (const auto& ext : filter.extensions) {
+        gtk_file_filter_add_pattern(gtk_filter, ("*." + ext).c_str());
+      }
+      gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), gtk_filter);  // takes the floating reference
+    }
+    std::optional<std::string> picked;
+    if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
+      if (gchar* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser))) {
+        picked = path;
+        g_free(path);
+      }
+    }
+    g_object_unref(chooser);
+    return picked;
+  });
+}
+
+bool NativeDialogs::ask(const std::string& message, const std::string& title) {
+  return on_ui_thread<bool>([this, &message, &title] {
+    GtkWidget* dialog = gtk_message_dialog_new(parent_, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO, "%s",
+                                               message.c_str());
+    if (!title.empty()) gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+    const bool yes = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_YES;
+    gtk_widget_destroy(dialog);
+    return yes;
+  });
+}
+
+}  // namespace shell::gtk
