@@ -24,7 +24,7 @@ using host::testing::TestKeyEnv;
 using kivora::packer::stored;
 using kivora::packer::text;
 
-struct Run {
+struct CliRun {
   int exit_code = -1;
   std::string out;
   std::string err;
@@ -38,7 +38,7 @@ std::string slurp(const fs::path& path) {
 }
 
 // Runs kivora with `args`, the current environment and its output captured in files.
-Run run_kivora(const std::vector<std::string>& args) {
+CliRun run_kivora(const std::vector<std::string>& args) {
   TempDir capture;
   const std::string out_path = (capture.path() / "out").string();
   const std::string err_path = (capture.path() / "err").string();
@@ -52,7 +52,7 @@ Run run_kivora(const std::vector<std::string>& args) {
   for (auto& arg : argv_text) argv.push_back(arg.data());
   argv.push_back(nullptr);
 
-  Run run;
+  CliRun run;
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, KIVORA_CLI_PATH, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -88,14 +88,14 @@ class KivoraCli : public ::testing::Test {
 };
 
 TEST_F(KivoraCli, HelpExplainsBothCommandsAndTheMasterKey) {
-  const Run help = run_kivora({"--help"});
+  const CliRun help = run_kivora({"--help"});
   EXPECT_EQ(help.exit_code, 0);
   for (const char* needle : {"kivora open FILE", "kivora extract FILE DIR", "KIVORA_MASTER_KEY",
                              "kivorachat/master-key"}) {
     EXPECT_NE(help.out.find(needle), std::string::npos) << needle;
   }
   for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{{}, {"open"}, {"list", "x"}}) {
-    const Run usage = run_kivora(wrong);
+    const CliRun usage = run_kivora(wrong);
     EXPECT_EQ(usage.exit_code, 2);
     EXPECT_TRUE(usage.out.empty());
     EXPECT_NE(usage.err.find("usage: kivora"), std::string::npos);
@@ -104,7 +104,7 @@ TEST_F(KivoraCli, HelpExplainsBothCommandsAndTheMasterKey) {
 
 TEST_F(KivoraCli, OpenPrintsTheOpenResultOnStandardOutput) {
   const auto file = host::testing::small_memory(R"({"title":"T"})", R"({"messages":[]})", {{"a.jpg", "A"}});
-  const Run run = run_kivora({"open", write_memory(dir_, "m.kivora", file)});
+  const CliRun run = run_kivora({"open", write_memory(dir_, "m.kivora", file)});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, R"({"id":")" + host::memory_id(file) +
@@ -115,31 +115,33 @@ TEST_F(KivoraCli, OpenPrintsTheOpenResultOnStandardOutput) {
 TEST_F(KivoraCli, OpenFailuresPrintOnlyTheErrorText) {
   const auto file = host::testing::small_memory("{}", "{");
   const std::string path = write_memory(dir_, "m.kivora", file);
-  const Run bad_chat = run_kivora({"open", path});
+  const CliRun bad_chat = run_kivora({"open", path});
   EXPECT_EQ(bad_chat.exit_code, 1);
   EXPECT_EQ(bad_chat.out, "");
   EXPECT_EQ(bad_chat.err, "chat.json inválido: Missing a name for object member. at line 1 column 2\n");
 
-  const Run missing = run_kivora({"open", path + ".nope"});
+  const CliRun missing = run_kivora({"open", path + ".nope"});
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_EQ(missing.err, "no se pudo leer el archivo: No such file or directory (os error 2)\n");
 
   host::testing::ScopedEnv bad_key("KIVORA_MASTER_KEY", "not a key");
-  const Run not_hex = run_kivora({"open", path});
+  const CliRun not_hex = run_kivora({"open", path});
   EXPECT_EQ(not_hex.exit_code, 1);
   EXPECT_EQ(not_hex.err, "master-key no es hex\n");
 }
 
 TEST_F(KivoraCli, ExtractWritesManifestChatAndMediaWithSubFolders) {
+  auto accented = stored("media/voice/caf\xC3\xA9 1.ogg", text("ogg"));
+  accented.flags |= kivora::packer::kFlagUtf8;
   const auto file = host::testing::memory_file({
       stored("manifest.json", text(R"({"title":"T"})")),
       stored("chat.json", text(R"({"messages":[]})")),
       stored("media/a.jpg", text("jpeg")),
-      stored("media/voice/caf\xC3\xA9 1.ogg", text("ogg")),
+      accented,
       stored("media/sub\\deep\\x.pdf", text("pdf")),
   });
   const fs::path out = dir_.path() / "out" / "nested";
-  const Run run = run_kivora({"extract", write_memory(dir_, "m.kivora", file), out.string()});
+  const CliRun run = run_kivora({"extract", write_memory(dir_, "m.kivora", file), out.string()});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(files_under(out), (std::vector<std::string>{"chat.json", "manifest.json", "media/a.jpg",
                                                          "media/sub/deep/x.pdf", "media/voice/caf\xC3\xA9 1.ogg"}));
@@ -160,7 +162,7 @@ TEST_F(KivoraCli, ExtractRefusesNamesThatLeaveTheFolderAndWritesNothing) {
         stored(name, text("bad")),
     });
     const fs::path out = dir_.path() / "out";
-    const Run run = run_kivora({"extract", write_memory(dir_, "m.kivora", file), out.string()});
+    const CliRun run = run_kivora({"extract", write_memory(dir_, "m.kivora", file), out.string()});
     EXPECT_EQ(run.exit_code, 1) << name;
     EXPECT_NE(run.err.find("refusing media name"), std::string::npos) << name << ": " << run.err;
     EXPECT_TRUE(files_under(out).empty()) << name;
@@ -176,7 +178,7 @@ TEST_F(KivoraCli, ExtractDoesNotFollowSymbolicLinksOutOfTheFolder) {
   fs::create_directories(out);
   fs::create_directory_symlink(outside, out / "media");
   const auto file = host::testing::small_memory("{}", "{}", {{"a.jpg", "A"}});
-  const Run run = run_kivora({"extract", write_memory(dir_, "m.kivora", file), out.string()});
+  const CliRun run = run_kivora({"extract", write_memory(dir_, "m.kivora", file), out.string()});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.err.find("media/a.jpg"), std::string::npos) << run.err;
   EXPECT_TRUE(files_under(outside).empty());

@@ -36,6 +36,13 @@ void require(bool condition) {
 
 std::string text_of(const rapidjson::Value& value) { return {value.GetString(), value.GetStringLength()}; }
 
+// The string member `name` of `object`, if it is an object holding one.
+const rapidjson::Value* string_member(const rapidjson::Value& object, const char* name) {
+  if (!object.IsObject()) return nullptr;
+  auto it = object.FindMember(name);
+  return it != object.MemberEnd() && it->value.IsString() ? &it->value : nullptr;
+}
+
 bool same_descriptor(const ThemeDescriptor& a, const ThemeDescriptor& b) {
   if (a.id != b.id || a.label != b.label || a.hint != b.hint || a.defaultPalette != b.defaultPalette ||
       a.metrics != b.metrics || a.palettes.size() != b.palettes.size()) {
@@ -55,16 +62,13 @@ bool same_descriptor(const ThemeDescriptor& a, const ThemeDescriptor& b) {
 PackageMap build_package(const rapidjson::Document& document, const std::uint8_t* data, std::size_t size) {
   PackageMap package;
   package.emplace("theme.json", SharedBytes(kivora::Bytes(data, data + size)));
-  if (document.IsObject()) {
-    const auto scene = document.FindMember("scene");
-    if (scene != document.MemberEnd() && scene->value.IsObject()) {
-      std::size_t seed = size;
-      for (const char* member : {"html", "css"}) {
-        const auto name = scene->value.FindMember(member);
-        if (name == scene->value.MemberEnd() || !name->value.IsString()) continue;
-        package.insert_or_assign(text_of(name->value), SharedBytes(filler(), 0, pick_size(seed)));
-        seed /= 5;
+  if (document.IsObject() && document.HasMember("scene")) {
+    std::size_t seed = size;
+    for (const char* member : {"html", "css"}) {
+      if (const rapidjson::Value* name = string_member(document["scene"], member)) {
+        package.insert_or_assign(text_of(*name), SharedBytes(filler(), 0, pick_size(seed)));
       }
+      seed /= 5;
     }
   }
   package.emplace("media/extra.bin", SharedBytes(filler(), 0, pick_size(size / 25)));
@@ -79,11 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (document.HasParseError()) return 0;
 
   // The directory follows the descriptor's id so that most inputs get past the id rules.
-  std::string directory = "t";
-  if (document.IsObject()) {
-    const auto id = document.FindMember("id");
-    if (id != document.MemberEnd() && id->value.IsString()) directory = text_of(id->value);
-  }
+  const rapidjson::Value* id = string_member(document, "id");
+  const std::string directory = id != nullptr ? text_of(*id) : "t";
   const PackageMap package = build_package(document, data, size);
 
   const auto first = kivora::validate_theme(document, directory, package);

@@ -72,6 +72,22 @@ int mem_error(voidpf, voidpf) { return 0; }
 
 std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
+std::uint32_t read_le(const std::uint8_t* p, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+// minizip never finds an end record at offset 0, so it refuses a ZIP with no entries (the end
+// record alone, perhaps with a comment). That archive is recognised here.
+bool is_empty_archive(const Bytes& zip) {
+  constexpr std::size_t kEndRecordSize = 22;
+  if (zip.size() < kEndRecordSize || read_le(zip.data(), 4) != 0x06054b50) return false;
+  const std::uint8_t* p = zip.data();
+  return read_le(p + 4, 2) == 0 && read_le(p + 6, 2) == 0 && read_le(p + 8, 2) == 0 && read_le(p + 10, 2) == 0 &&
+         read_le(p + 12, 4) == 0 && read_le(p + 16, 4) == 0 && read_le(p + 20, 2) == zip.size() - kEndRecordSize;
+}
+
 }  // namespace
 
 struct Archive::Entry {
@@ -122,6 +138,7 @@ std::size_t Archive::size() const { return entries_.size(); }
 Result<Archive> Archive::open(std::shared_ptr<const Bytes> payload) {
   Archive archive;
   archive.payload_ = std::move(payload);
+  if (is_empty_archive(*archive.payload_)) return archive;
   Handle& h = *archive.handle_;
   h.file = MemoryFile{archive.payload_->data(), archive.payload_->size(), 0};
 

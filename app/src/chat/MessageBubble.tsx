@@ -1,10 +1,11 @@
+import { render } from 'preact';
 import type { Locale, MediaResolver, Message } from '../records';
 import { timeOfDay } from '../records';
 import { translate } from '../i18n/catalogue';
 import { AttachmentView } from './AttachmentView';
-import { MessageText } from './MessageText';
+import { textBlock } from './textBlock';
 
-interface Props {
+export interface MessageBubbleProps {
   msg: Message;
   media: MediaResolver;
   mine: boolean;
@@ -13,23 +14,44 @@ interface Props {
   onOpenImage: (url: string) => void;
 }
 
-/** One message: a centred system notice, or a row on its side holding the bubble. */
-export function MessageBubble({ msg, media, mine, domId, locale, onOpenImage }: Props) {
+function element(tag: string, className: string, text?: string): HTMLElement {
+  const el = document.createElement(tag);
+  if (className) el.className = className;
+  if (text !== undefined) el.textContent = text;
+  return el;
+}
+
+/**
+ * One message: a centred system notice, or a row on its side holding the bubble. Built with
+ * plain DOM calls rather than as a Preact component: a conversation holds hundreds of thousands
+ * of them, and direct building is several times faster and keeps no virtual tree in memory.
+ * The attachment, which may be interactive, is a small Preact tree of its own at the start of the
+ * bubble (rendered while the bubble is still empty); `unmountAttachment` releases it.
+ */
+export function MessageBubble({ msg, media, mine, domId, locale, onOpenImage }: MessageBubbleProps): HTMLElement {
   if (msg.kind === 'system') {
-    return <div class="system" id={domId}><span>{msg.text ?? ''}</span></div>;
+    const notice = element('div', 'system');
+    notice.id = domId;
+    notice.appendChild(element('span', '', msg.text ?? ''));
+    return notice;
   }
   const side = mine ? 'out' : 'in';
   const att = msg.attachment;
-  return (
-    <div class={`row ${side}`} id={domId}>
-      <div class={att?.kind === 'sticker' ? `bubble ${side} sticker` : `bubble ${side}`}>
-        {att && <AttachmentView att={att} media={media} locale={locale} onOpenImage={onOpenImage} />}
-        {msg.text ? <MessageText text={msg.text} /> : null}
-        <div class="meta">
-          {msg.edited && <span class="edited">{translate(locale, 'chat.edited')}</span>}
-          <span class="time">{timeOfDay(msg.ts)}</span>
-        </div>
-      </div>
-    </div>
-  );
+  const row = element('div', `row ${side}`);
+  row.id = domId;
+  const bubble = element('div', att?.kind === 'sticker' ? `bubble ${side} sticker` : `bubble ${side}`);
+  if (att) render(<AttachmentView att={att} media={media} locale={locale} onOpenImage={onOpenImage} />, bubble);
+  if (msg.text) bubble.appendChild(textBlock(msg.text));
+  const meta = element('div', 'meta');
+  if (msg.edited) meta.appendChild(element('span', 'edited', translate(locale, 'chat.edited')));
+  meta.appendChild(element('span', 'time', timeOfDay(msg.ts)));
+  bubble.appendChild(meta);
+  row.appendChild(bubble);
+  return row;
+}
+
+/** Unmounts the attachment tree inside the bubble of a row built for a message with an attachment. */
+export function unmountAttachment(row: Element): void {
+  const bubble = row.firstElementChild;
+  if (bubble) render(null, bubble);
 }

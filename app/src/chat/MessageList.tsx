@@ -1,11 +1,11 @@
 import { memo } from 'preact/compat';
-import { useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useLayoutEffect, useMemo, useRef } from 'preact/hooks';
 import type { Locale, MediaResolver, Message } from '../records';
 import { isOwnMessage } from '../records';
 import { longDate } from './dates';
 import { buildDayBlocks, type DayBlock } from './dayBlocks';
-import { MessageBubble } from './MessageBubble';
-import { soon } from './soon';
+import { MessageBubble, unmountAttachment } from './MessageBubble';
+import { sliceDeadline, soon } from './soon';
 
 interface Props {
   messages: Message[];
@@ -17,90 +17,78 @@ interface Props {
   onRendered?: () => void;
 }
 
-/** Messages drawn with the first paint: enough to fill a tall window several times over. */
+/** Messages drawn before the first paint: enough to fill a tall window several times over. */
 const FIRST_PAINT_MESSAGES = 150;
 /** Work allowed per later task, so that input and painting are never held up for long. */
-const CHUNK_BUDGET_MS = 24;
-const MIN_CHUNK_MESSAGES = 50;
+const SLICE_MS = 12;
 
-function blocksFor(blocks: readonly DayBlock[], from: number, messageTarget: number): number {
-  let end = from;
-  let count = 0;
-  while (end < blocks.length && count < messageTarget) count += blocks[end++].messages.length;
-  return end;
+type BlockContext = Omit<Props, 'messages' | 'onRendered'> & { rowsWithAttachment: Element[] };
+
+function blockElement(block: DayBlock, ctx: BlockContext): HTMLElement {
+  const el = document.createElement('div');
+  el.className = 'day-block';
+  el.style.cssText = `contain-intrinsic-size:auto ${block.estimatedHeight}px`;
+  if (block.separatorTs !== null) {
+    const separator = document.createElement('div');
+    separator.className = 'date-sep';
+    separator.id = `day-${block.day}`;
+    const label = document.createElement('span');
+    label.textContent = longDate(block.separatorTs, ctx.locale);
+    separator.appendChild(label);
+    el.appendChild(separator);
+  }
+  for (const msg of block.messages) {
+    const row = MessageBubble({
+      msg,
+      media: ctx.media,
+      mine: isOwnMessage(msg.sender, ctx.meSender),
+      domId: `m${msg.id}`,
+      locale: ctx.locale,
+      onOpenImage: ctx.onOpenImage,
+    });
+    if (msg.attachment && msg.kind !== 'system') ctx.rowsWithAttachment.push(row);
+    el.appendChild(row);
+  }
+  return el;
 }
 
 /**
  * Every day separator and message of the conversation in one column. The first blocks are drawn
- * at once; the rest follow in short tasks sized to the measured drawing speed, so a long
- * conversation paints quickly and stays responsive while it fills in.
+ * before the first paint; the rest are appended in short tasks, so a long conversation paints
+ * quickly and stays responsive while it fills in. The column is rebuilt only when an input
+ * changes; the chat view's tool state never reaches it.
  */
 export const MessageList = memo(function MessageList(props: Props) {
   const { messages, media, meSender, locale, onOpenImage, onRendered } = props;
   const blocks = useMemo(() => buildDayBlocks(messages), [messages]);
-  const [progress, setProgress] = useState(() => ({ blocks, shown: blocksFor(blocks, 0, FIRST_PAINT_MESSAGES) }));
-  const shown = progress.blocks === blocks ? progress.shown : blocksFor(blocks, 0, FIRST_PAINT_MESSAGES);
-  const chunk = useRef({ started: 0, messages: 0, msPerMessage: 0.05 });
+  const list = useRef<HTMLDivElement>(null);
+  const rendered = useRef(onRendered);
+  rendered.current = onRendered;
 
   useLayoutEffect(() => {
-    if (progress.blocks !== blocks) {
-      setProgress({ blocks, shown });
-      return;
-    }
-    const last = chunk.current;
-    if (last.started > 0 && last.messages > 0) {
-      last.msPerMessage = Math.max((performance.now() - last.started) / last.messages, 0.001);
-      last.started = 0;
-    }
-    if (shown >= blocks.length) {
-      onRendered?.();
-      return;
-    }
-    return soon(() => {
-      const target = Math.max(MIN_CHUNK_MESSAGES, Math.floor(CHUNK_BUDGET_MS / chunk.current.msPerMessage));
-      const end = blocksFor(blocks, shown, target);
-      let added = 0;
-      for (let i = shown; i < end; i++) added += blocks[i].messages.length;
-      chunk.current.started = performance.now();
-      chunk.current.messages = added;
-      setProgress({ blocks, shown: end });
-    });
-  }, [blocks, shown]);
+    const container = list.current;
+    if (!container) return;
+    const ctx: BlockContext = { media, meSender, locale, onOpenImage, rowsWithAttachment: [] };
+    let next = 0;
+    let cancel = () => {};
+    const append = (more: () => boolean) => {
+      const fragment = document.createDocumentFragment();
+      while (next < blocks.length) {
+        fragment.appendChild(blockElement(blocks[next++], ctx));
+        if (more()) break;
+      }
+      container.appendChild(fragment);
+      if (next < blocks.length) cancel = soon(() => append(sliceDeadline(SLICE_MS)));
+      else rendered.current?.();
+    };
+    let firstMessages = 0;
+    append(() => (firstMessages += blocks[next - 1].messages.length) >= FIRST_PAINT_MESSAGES);
+    return () => {
+      cancel();
+      for (const row of ctx.rowsWithAttachment) unmountAttachment(row);
+      container.textContent = '';
+    };
+  }, [blocks, media, meSender, locale, onOpenImage]);
 
-  const items = [];
-  for (let i = 0; i < shown; i++) {
-    items.push(
-      <Block key={i} block={blocks[i]} media={media} meSender={meSender} locale={locale} onOpenImage={onOpenImage} />,
-    );
-  }
-  return <div class="messages">{items}</div>;
-});
-
-interface BlockProps {
-  block: DayBlock;
-  media: MediaResolver;
-  meSender: string;
-  locale: Locale;
-  onOpenImage: (url: string) => void;
-}
-
-const Block = memo(function Block({ block, media, meSender, locale, onOpenImage }: BlockProps) {
-  return (
-    <div class="day-block" style={`contain-intrinsic-size:auto ${block.estimatedHeight}px`}>
-      {block.separatorTs !== null && (
-        <div class="date-sep" id={`day-${block.day}`}><span>{longDate(block.separatorTs, locale)}</span></div>
-      )}
-      {block.messages.map((msg, i) => (
-        <MessageBubble
-          key={i}
-          msg={msg}
-          media={media}
-          mine={isOwnMessage(msg.sender, meSender)}
-          domId={`m${msg.id}`}
-          locale={locale}
-          onOpenImage={onOpenImage}
-        />
-      ))}
-    </div>
-  );
+  return <div class="messages" ref={list} />;
 });

@@ -1,8 +1,8 @@
 // Parser for the plain text of a WhatsApp chat export (both layouts, Spanish and English).
 import type { Message } from '../records';
-import { headerMatcherFor, profileOfLines, timestampOf, type ExportProfile, type ResolvedHeader } from './exportHeader';
+import { headerMatcherFor, profileOfLines, timestampOf, type ExportProfile } from './exportHeader';
 import { buildRecord } from './exportRecord';
-import { splitLines, stripDirectionMarks } from './exportText';
+import { splitLines, stripperFor } from './exportText';
 
 export { detectProfile } from './exportHeader';
 export type { DateOrder, ExportPlatform, ExportProfile, HeaderMatcher, ResolvedHeader } from './exportHeader';
@@ -20,11 +20,10 @@ const SENDER = /^(.{1,60}?): /;
  * Names seen before ": " on at least two header lines, by count (ties in order of first appearance).
  * A name seen once is left out on purpose: such lines are the notices the export attributes to someone.
  */
-function countSenders(headers: readonly (ResolvedHeader | null)[]): string[] {
+function countSenders(rests: readonly string[]): string[] {
   const counts = new Map<string, number>();
-  for (const header of headers) {
-    if (header === null) continue;
-    const m = SENDER.exec(header.rest);
+  for (const rest of rests) {
+    const m = SENDER.exec(rest);
     if (m !== null) counts.set(m[1], (counts.get(m[1]) ?? 0) + 1);
   }
   return [...counts]
@@ -33,64 +32,54 @@ function countSenders(headers: readonly (ResolvedHeader | null)[]): string[] {
     .map(([name]) => name);
 }
 
-function splitSender(rest: string, longestFirst: readonly string[]): { sender: string | null; first: string } {
-  for (const name of longestFirst) {
-    if (rest.startsWith(name) && rest.charCodeAt(name.length) === 0x3a) {
-      const after = rest.slice(name.length + 1);
-      return { sender: name.trimEnd(), first: after.startsWith(' ') ? after.slice(1) : after };
-    }
-  }
-  return { sender: null, first: rest };
-}
-
 export function parseChat(text: string): ParseResult {
   const lines = splitLines(text);
+  const strip = stripperFor(text);
   const profile = profileOfLines(lines);
   const matchHeader = headerMatcherFor(profile);
 
-  // Each line is stripped and matched once; both passes below read these results.
-  const stripped = lines.map(stripDirectionMarks);
-  const headers = stripped.map(matchHeader);
+  // Each line is matched once; only what the records need is kept of the header lines.
+  const headerLines: number[] = [];
+  const stamps: string[] = [];
+  const rests: string[] = [];
+  for (let i = 0; i < lines.length; i++) {
+    const header = matchHeader(strip(lines[i]));
+    if (header === null) continue;
+    headerLines.push(i);
+    stamps.push(timestampOf(header));
+    rests.push(header.rest);
+  }
 
-  const senders = countSenders(headers);
-  // Longest first, so a first name alone never takes the lines of the same name with a surname.
+  const senders = countSenders(rests);
+  // Longest first, so that a name which starts another, longer name never takes the longer one's lines.
   const longestFirst = [...senders].sort((x, y) => y.length - x.length);
 
   const messages: Message[] = [];
-  let unknownLineCount = 0;
-  let open: { ts: string; sender: string | null; bodyLines: string[]; rawLines: string[] } | null = null;
-  const close = () => {
-    if (open === null) return;
-    messages.push(
-      buildRecord({
-        id: messages.length,
-        ts: open.ts,
-        sender: open.sender,
-        body: open.bodyLines.join('\n'),
-        raw: open.rawLines.join('\n'),
-      }),
-    );
-  };
+  for (let h = 0; h < headerLines.length; h++) {
+    const start = headerLines[h];
+    const end = h + 1 < headerLines.length ? headerLines[h + 1] : lines.length;
 
-  for (let i = 0; i < lines.length; i++) {
-    const header = headers[i];
-    if (header !== null) {
-      close();
-      const { sender, first } = splitSender(header.rest, longestFirst);
-      open = { ts: timestampOf(header), sender, bodyLines: [first], rawLines: [lines[i]] };
-    } else if (open !== null) {
-      open.bodyLines.push(stripped[i]);
-      open.rawLines.push(lines[i]);
-    } else {
-      unknownLineCount++;
+    let sender: string | null = null;
+    let body = rests[h];
+    for (const name of longestFirst) {
+      if (body.startsWith(name) && body.charCodeAt(name.length) === 0x3a /* ":" */) {
+        sender = name.trimEnd();
+        body = body.slice(body.charCodeAt(name.length + 1) === 0x20 ? name.length + 2 : name.length + 1);
+        break;
+      }
     }
+    let raw = lines[start];
+    for (let i = start + 1; i < end; i++) {
+      body += '\n' + strip(lines[i]);
+      raw += '\n' + lines[i];
+    }
+    messages.push(buildRecord({ id: h, ts: stamps[h], sender, body, raw }));
   }
-  close();
 
   return {
     messages,
     participants: [...new Set(senders.map((name) => name.trimEnd()))],
     profile,
-    unknownLineCount,
+    unknownLineCount: headerLines.length === 0 ? lines.length : headerLines[0],
   };
 }

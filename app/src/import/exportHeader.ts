@@ -42,9 +42,7 @@ const HEADER_PATTERNS: Record<ExportPlatform, RegExp> = {
 // Only the first lines decide the profile, so a long chat costs no more to classify than a short one.
 const PROFILE_SAMPLE_LINES = 80;
 
-function matchRaw(pattern: RegExp, line: string): RawHeader | null {
-  const m = pattern.exec(line);
-  if (m === null) return null;
+function rawOf(m: RegExpExecArray, line: string): RawHeader {
   return {
     a: Number(m[1]),
     b: Number(m[2]),
@@ -55,6 +53,11 @@ function matchRaw(pattern: RegExp, line: string): RawHeader | null {
     ampm: m[7] === undefined ? null : (m[7].toLowerCase() as 'a' | 'p'),
     rest: line.slice(m[0].length),
   };
+}
+
+function matchRaw(pattern: RegExp, line: string): RawHeader | null {
+  const m = pattern.exec(line);
+  return m === null ? null : rawOf(m, line);
 }
 
 function resolve(raw: RawHeader, order: DateOrder): ResolvedHeader {
@@ -127,8 +130,11 @@ export function detectProfile(text: string): { profile: ExportProfile; matchHead
   return { profile, matchHeader: (line) => matchStripped(stripDirectionMarks(line)) };
 }
 
+// Two-digit forms of 0-99; exports repeat the same few values on every line.
+const TWO_DIGITS = Array.from({ length: 100 }, (_, n) => String(n).padStart(2, '0'));
+const two = (n: number) => (n < 100 ? TWO_DIGITS[n] : String(n));
+
 /** "YYYY-MM-DDTHH:MM:SS"; out-of-range values pass through as they are. */
 export function timestampOf(h: ResolvedHeader): string {
-  const two = (n: number) => String(n).padStart(2, '0');
   return `${h.year}-${two(h.month)}-${two(h.day)}T${two(h.hour)}:${two(h.minute)}:${two(h.second)}`;
 }

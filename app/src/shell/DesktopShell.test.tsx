@@ -17,6 +17,7 @@ let host: FakeHost;
 beforeEach(() => {
   host = installFakeHost();
   localStorage.clear();
+  localStorage.setItem('kivorachat.locale.v1', 'es');
   vi.stubGlobal('matchMedia', (query: string) => ({ matches: false, media: query, addEventListener() {}, removeEventListener() {} }));
 });
 afterEach(() => {
@@ -61,7 +62,8 @@ describe('DesktopShell', () => {
     expect(host.commands('open_kivora_path')).toHaveLength(1);
 
     fireEvent.click($('[aria-label="Volver a mis kivoras"]')!);
-    await waitFor(() => expect($('li button.active b')?.textContent).toBe('Nosotros'));
+    await waitFor(() => expect($('li button b')?.textContent).toBe('Nosotros'));
+    expect($('li button.active')).toBeNull();
 
     fireEvent.click($('li button')!);
     await waitFor(() => expect(getByText('hola desde el archivo')).toBeTruthy());

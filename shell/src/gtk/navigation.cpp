@@ -74,7 +74,6 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const bool new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
-  const std::string_view view(uri);
   switch (classify_navigation(uri, custom_schemes(app))) {
     case NavigationKind::app:
       if (new_window) break;  // the app has one window
@@ -87,11 +86,6 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
       if (webkit_navigation_action_is_user_gesture(action) || new_window) open_document(app, uri);
       break;
     case NavigationKind::refused:
-      // Frames of the page itself (srcdoc, blob and data documents) stay inside the page.
-      if (!new_window && (view.starts_with("about:") || view.starts_with("blob:") || view.starts_with("data:"))) {
-        webkit_policy_decision_use(decision);
-        return TRUE;
-      }
       break;
   }
   webkit_policy_decision_ignore(decision);

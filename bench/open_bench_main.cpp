@@ -1,0 +1,171 @@
+// kivora-bench-open: times opening two generated memories against the floor of the same run (libsodium pulling
+// every frame of the same file) and measures the peak memory of an open in a fresh child process.
+//
+//   kivora-bench-open [--media-mb N] [--messages N] [--runs N]
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench_memories.h"
+#include "host/memory_commands.h"
+#include "host/memory_id.h"
+#include "kivora/packer.h"
+#include "stream_floor.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Settings {
+  std::size_t media_mb = 200;
+  std::size_t messages = 100'000;
+  int runs = 5;
+};
+
+double median_seconds(int runs, const std::function<void()>& work) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+long status_kib(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(field) + ":";
+  while (std::getline(status, line)) {
+    if (line.starts_with(prefix)) return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
+  }
+  return -1;
+}
+
+// Child mode: open the file by path once and report the peak resident size, before and after.
+int measure_peak(const char* path) {
+  const long before = status_kib("VmHWM");
+  host::Opened opened;
+  const auto result = host::open_kivora_path(opened, path);
+  if (!result) {
+    std::fprintf(stderr, "open failed: %s\n", result.error().c_str());
+    return 1;
+  }
+  std::printf("%ld %ld\n", before, status_kib("VmHWM"));
+  return 0;
+}
+
+// Runs this program in peak mode on `path` and returns (baseline KiB, peak KiB).
+std::pair<long, long> peak_in_child(const char* self, const fs::path& path) {
+  const fs::path out = path.string() + ".peak";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::string mode = "--peak";
+  std::string file = path.string();
+  std::string program = self;
+  char* argv[] = {program.data(), mode.data(), file.data(), nullptr};
+  pid_t pid = 0;
+  long before = -1, peak = -1;
+  if (posix_spawn(&pid, self, &actions, nullptr, argv, environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream in(out);
+    in >> before >> peak;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  fs::remove(out);
+  return {before, peak};
+}
+
+void write_file(const fs::path& path, const kivora::Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void run_case(const char* self, const Settings& settings, const char* title, const kivora::Bytes& file,
+              double time_goal, double peak_goal, const fs::path& scratch) {
+  const kivora::MasterKey key = kivora::packer::test_key();
+  const double mb = static_cast<double>(file.size()) / 1e6;
+  std::printf("%s: %.1f MB file\n", title, mb);
+
+  std::size_t pulled = 0;
+  const double floor = median_seconds(settings.runs, [&] { pulled = bench::pull_every_frame(file, key); });
+  host::Opened opened;
+  const std::string id = host::memory_id(file);
+  bool ok = true;
+  const double open = median_seconds(settings.runs, [&] {
+    ok = ok && host::open_kivora(opened, file).ok();
+    host::close_kivora(opened, id);
+  });
+  if (!ok || pulled == 0) {
+    std::printf("  FAILED: the memory did not open\n");
+    return;
+  }
+  std::printf("  floor (libsodium pull of %.1f MB): %.3f s   open_kivora: %.3f s   ratio %.2fx (goal <= %.1fx)\n",
+              static_cast<double>(pulled) / 1e6, floor, open, open / floor, time_goal);
+
+  const fs::path path = scratch / "bench.kivora";
+  write_file(path, file);
+  const auto [before, peak] = peak_in_child(self, path);
+  fs::remove(path);
+  if (peak < 0) {
+    std::printf("  peak memory: not measured\n");
+    return;
+  }
+  const double peak_mb = static_cast<double>(peak) * 1024 / 1e6;
+  const double added_mb = static_cast<double>(peak - before) * 1024 / 1e6;
+  std::printf("  peak memory of open_kivora_path: %.1f MB (%.1f MB above the process before it) = %.2fx file size",
+              peak_mb, added_mb, peak_mb / mb);
+  if (peak_goal > 0) std::printf(" (goal <= %.1fx)", peak_goal);
+  std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string_view(argv[1]) == "--peak") return measure_peak(argv[2]);
+  Settings settings;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string_view flag = argv[i];
+    const auto value = std::strtoul(argv[i + 1], nullptr, 10);
+    if (flag == "--media-mb") settings.media_mb = value;
+    else if (flag == "--messages") settings.messages = value;
+    else if (flag == "--runs") settings.runs = static_cast<int>(std::max(1ul, value));
+  }
+  // The packer's fixed test key, set for this process and its children only: not a secret.
+  const kivora::MasterKey key = kivora::packer::test_key();
+  std::string hex(2 * kivora::MasterKey::size() + 1, '\0');
+  sodium_bin2hex(hex.data(), hex.size(), key.data(), kivora::MasterKey::size());
+  ::setenv("KIVORA_MASTER_KEY", hex.c_str(), 1);
+
+  std::string scratch_pattern = (fs::temp_directory_path() / "kivora-bench-XXXXXX").string();
+  const fs::path scratch = ::mkdtemp(scratch_pattern.data());
+  const char* self = "/proc/self/exe";
+  {
+    const kivora::Bytes media = bench::media_heavy_memory(settings.media_mb * 1'000'000, key);
+    run_case(self, settings, "(a) media-heavy memory, stored entries, 64 KiB frames", media, 1.5, 2.2, scratch);
+  }
+  {
+    const kivora::Bytes chat = bench::text_heavy_memory(settings.messages, key);
+    char title[128];
+    std::snprintf(title, sizeof title, "(b) text-heavy memory, %zu messages in chat.json, deflated", settings.messages);
+    run_case(self, settings, title, chat, 3.0, 0, scratch);
+  }
+  fs::remove_all(scratch);
+  return 0;
+}

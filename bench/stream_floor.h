@@ -1,0 +1,13 @@
+// The floor an open is measured against: libsodium opening the data key and pulling every frame of the
+// file, and nothing else (no payload is kept).
+#pragma once
+
+#include "kivora/bytes.h"
+#include "kivora/master_key.h"
+
+namespace bench {
+
+// Returns the number of payload bytes pulled, or 0 when the file does not decrypt.
+std::size_t pull_every_frame(kivora::ByteView file, const kivora::MasterKey& key);
+
+}  // namespace bench
