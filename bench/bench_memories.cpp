@@ -102,7 +102,7 @@ kivora::Bytes media_heavy_memory(std::size_t total_media, const kivora::MasterKe
   return kivora::packer::seal(kivora::packer::zip(entries), key, kBenchFrameSize);
 }
 
-kivora::Bytes text_heavy_memory(std::size_t messages, const kivora::MasterKey& key) {
+kivora::Bytes text_heavy_memory(std::size_t messages, bool deflate, const kivora::MasterKey& key) {
   Random random(7);
   std::string chat = R"({"messages":[)";
   chat.reserve(messages * 160);
@@ -127,10 +127,11 @@ kivora::Bytes text_heavy_memory(std::size_t messages, const kivora::MasterKey& k
     }
   }
   chat += "]}";
+  const auto entry = deflate ? deflated : stored;
   const std::vector<kivora::packer::ZipEntry> entries{
-      deflated("manifest.json", text(R"({"title":"Ana y Leo","displayName":"Leo","meSender":"Ana García",)"
-                                     R"("participants":["Ana García","Leo"]})")),
-      deflated("chat.json", text(chat)),
+      entry("manifest.json", text(R"({"title":"Ana y Leo","displayName":"Leo","meSender":"Ana García",)"
+                                  R"("participants":["Ana García","Leo"]})")),
+      entry("chat.json", text(chat)),
   };
   return kivora::packer::seal(kivora::packer::zip(entries), key, kBenchFrameSize);
 }

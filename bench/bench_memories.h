@@ -13,7 +13,7 @@ inline constexpr std::size_t kBenchFrameSize = 64 * 1024;
 // About `total_media` bytes of incompressible media files in stored entries, a short chat, 64 KiB frames.
 kivora::Bytes media_heavy_memory(std::size_t total_media, const kivora::MasterKey& key);
 
-// A chat.json of `messages` messages of a plausible two-person conversation, deflated, 64 KiB frames.
-kivora::Bytes text_heavy_memory(std::size_t messages, const kivora::MasterKey& key);
+// A chat.json of `messages` messages of a plausible two-person conversation, stored or deflated, 64 KiB frames.
+kivora::Bytes text_heavy_memory(std::size_t messages, bool deflate, const kivora::MasterKey& key);
 
 }  // namespace bench

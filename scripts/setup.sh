@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 APT_PACKAGES=(
   build-essential cmake pkg-config git
   libsodium-dev libminizip-dev zlib1g-dev rapidjson-dev libbrotli-dev brotli
+  libjpeg-dev libpng-dev libwebp-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libfuzzer-14-dev
   libwebkit2gtk-4.1-dev webkit2gtk-driver xvfb xauth

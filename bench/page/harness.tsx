@@ -19,16 +19,19 @@ function nextFrame(): Promise<number> {
 }
 
 /** Longest main-thread task seen from now on: long-task entries where supported, else frame gaps. */
-function watchTasks(): () => number {
+function watchTasks(): { source: string; stop: () => number } {
   let longest = 0;
   if (PerformanceObserver.supportedEntryTypes?.includes('longtask')) {
     const observer = new PerformanceObserver((list) => {
       for (const entry of list.getEntries()) longest = Math.max(longest, entry.duration);
     });
     observer.observe({ type: 'longtask' });
-    return () => {
-      observer.disconnect();
-      return longest;
+    return {
+      source: 'long tasks',
+      stop: () => {
+        observer.disconnect();
+        return longest;
+      },
     };
   }
   let last = performance.now();
@@ -39,9 +42,12 @@ function watchTasks(): () => number {
     if (running) requestAnimationFrame(tick);
   };
   requestAnimationFrame(tick);
-  return () => {
-    running = false;
-    return longest;
+  return {
+    source: 'longest frame gap',
+    stop: () => {
+      running = false;
+      return longest;
+    },
   };
 }
 
@@ -65,7 +71,7 @@ async function product(count: number) {
     app,
   );
   const firstPaint = (await nextFrame()) - start;
-  const stopWatching = watchTasks();
+  const tasks = watchTasks();
   const list = app.querySelector('.messages')!;
   await new Promise<void>((resolve) => {
     if (list.childElementCount >= blocks) resolve();
@@ -80,8 +86,8 @@ async function product(count: number) {
   const complete = (await nextFrame()) - start;
   // Let the search index fold its texts in the background before typing.
   await new Promise((resolve) => setTimeout(resolve, 1500));
-  const longestTask = stopWatching();
-  return { firstPaint, complete, longestTask, rows: app.querySelectorAll('.row, .system').length };
+  const longestTask = tasks.stop();
+  return { firstPaint, complete, longestTask, taskSource: tasks.source, rows: app.querySelectorAll('.row, .system').length };
 }
 
 async function typing() {

@@ -24,6 +24,7 @@
 //     options: { out, key (default TEST_MASTER_KEY), store: true for stored entries }
 //   packFolder(folder, out, options?) -> Promise<string>  pack a folder laid out like the inner archive
 //   tempDir(prefix?) -> string     a new temporary folder, removed when the process exits
+//   waitFor(fn, what?, { timeout, interval }?) -> the first truthy value of (async) fn, polled
 //   TEST_MASTER_KEY, ROOT, BIN_DIR, APP_BINARY, PACK_BINARY, APP_ID
 //
 // One Xvfb display is started per test process (so ctest can run test files in parallel); each launch gets
@@ -135,7 +136,7 @@ function makeHome() {
   return home;
 }
 
-async function waitFor(fn, { timeout = 20000, interval = 100, what = 'condition' } = {}) {
+export async function waitFor(fn, what = 'condition', { timeout = 20000, interval = 100 } = {}) {
   const end = Date.now() + timeout;
   let last;
   for (;;) {
@@ -261,7 +262,7 @@ export async function launchApp(options = {}) {
         });
         socket.on('error', () => resolve(false));
       }),
-    { what: 'WebKitWebDriver' },
+    'WebKitWebDriver',
   );
 
   const capabilities = new Map([
@@ -283,7 +284,7 @@ export async function launchApp(options = {}) {
           (needBridge) => document.readyState === 'complete' && (!needBridge || typeof window.kivoraHost === 'object'),
           options.waitForBridge !== false,
         ),
-      { what: 'the page to load' },
+      'the page to load',
     );
   } catch (e) {
     await app.close();

@@ -4,7 +4,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { launchApp, packMemory, tempDir, TEST_MASTER_KEY } from '../lib/app.mjs';
+import { launchApp, packMemory, tempDir, TEST_MASTER_KEY, waitFor } from '../lib/app.mjs';
 
 const JPEG = Buffer.from([0xff, 0xd8, 0xff, 0xe0, 0x00, 0x10, 0x4a, 0x46, 0x49, 0x46, 0x00, 0xff, 0xd9]);
 const MANIFEST = { title: 'Prueba', displayName: 'Ana', dateRange: { from: '2020-01-01', to: '2020-02-01' } };
@@ -59,12 +59,12 @@ describe('bridge', () => {
 
   test('unknown commands are rejected with a text and run nothing', async () => {
     for (const cmd of ['no_such_command', 'fs.rename', 'dialog.save', 'OPEN_KIVORA', '']) {
-      const result = await app.invoke(cmd, { path: 'kivoras/should-not-exist' });
+      const result = await app.invoke(cmd, { path: 'e2e-files/should-not-exist' });
       assert.equal(result.ok, false, cmd);
       assert.equal(typeof result.error, 'string');
     }
     assert.deepEqual(await app.invoke('no_such_command'), { ok: false, error: 'command no_such_command not allowed' });
-    assert.equal(fs.existsSync(path.join(app.dataDir, 'kivoras', 'should-not-exist')), false);
+    assert.equal(fs.existsSync(path.join(app.dataDir, 'e2e-files', 'should-not-exist')), false);
   });
 
   test('arguments of the wrong type are refused before the command runs', async () => {
@@ -73,8 +73,12 @@ describe('bridge', () => {
     assert.match(result.error, /path/);
   });
 
-  test('app.startup_file answers the command-line file once, then null', async () => {
-    assert.deepEqual(await app.invoke('app.startup_file'), { ok: true, value: memory });
+  test('app.startup_file gives the command-line file once; the page reads and copies it', async () => {
+    // The page asks at start-up and imports the file into its library, which needs the read grant.
+    const id = (await app.invoke('open_kivora_path', { path: memory })).value.id;
+    const copy = path.join(app.dataDir, 'kivoras', `${id}.kivora`);
+    await waitFor(() => fs.existsSync(copy), 'the library copy');
+    assert.equal(fs.readFileSync(copy).equals(fs.readFileSync(memory)), true);
     assert.deepEqual(await app.invoke('app.startup_file'), { ok: true, value: null });
   });
 });
@@ -87,7 +91,11 @@ describe('memory commands and media scheme', () => {
     assert.equal(result.ok, true, result.error);
     opened = result.value;
     assert.match(opened.id, /^[0-9a-f]{16}$/);
-    assert.deepEqual(Object.keys(opened), ['id', 'manifest', 'chat', 'media', 'themes']);
+    const keys = await app.asyncScript(
+      (file) => window.kivoraHost.invoke('open_kivora_path', { path: file }).then((r) => Object.keys(r)),
+      memory,
+    );
+    assert.deepEqual(keys, ['id', 'manifest', 'chat', 'media', 'themes']);
     assert.deepEqual(opened.manifest, MANIFEST);
     assert.deepEqual(opened.chat, CHAT);
     assert.deepEqual(opened.media, ['IMG 001.JPG', 'notes.txt']);
@@ -142,22 +150,22 @@ describe('memory commands and media scheme', () => {
 
 describe('scoped file access', () => {
   test('reads and writes inside the data folder, atomically', async () => {
-    assert.deepEqual(await app.invoke('fs.mkdir', { path: 'kivoras/deep/er', recursive: true }), { ok: true, value: null });
-    assert.deepEqual(await app.invoke('fs.write_text_file', { path: 'kivoras/index.json', contents: '[]' }), {
+    assert.deepEqual(await app.invoke('fs.mkdir', { path: 'e2e-files/deep/er', recursive: true }), { ok: true, value: null });
+    assert.deepEqual(await app.invoke('fs.write_text_file', { path: 'e2e-files/list.json', contents: '[]' }), {
       ok: true,
       value: null,
     });
-    assert.equal(fs.readFileSync(path.join(app.dataDir, 'kivoras', 'index.json'), 'utf8'), '[]');
-    assert.deepEqual(await app.invoke('fs.read_text_file', { path: 'kivoras/index.json' }), { ok: true, value: '[]' });
-    const absolute = path.join(app.dataDir, 'kivoras', 'index.json');
+    assert.equal(fs.readFileSync(path.join(app.dataDir, 'e2e-files', 'list.json'), 'utf8'), '[]');
+    assert.deepEqual(await app.invoke('fs.read_text_file', { path: 'e2e-files/list.json' }), { ok: true, value: '[]' });
+    const absolute = path.join(app.dataDir, 'e2e-files', 'list.json');
     assert.deepEqual(await app.invoke('fs.exists', { path: absolute }), { ok: true, value: true });
-    assert.deepEqual(await app.invoke('fs.write_file', { path: 'bytes.bin', data: 'AAEC/w==' }), { ok: true, value: null });
-    assert.deepEqual([...fs.readFileSync(path.join(app.dataDir, 'bytes.bin'))], [0, 1, 2, 255]);
-    assert.deepEqual(await app.invoke('fs.read_file', { path: 'bytes.bin' }), { ok: true, value: 'AAEC/w==' });
-    assert.deepEqual(await app.invoke('fs.remove', { path: 'bytes.bin' }), { ok: true, value: null });
-    assert.deepEqual(await app.invoke('fs.exists', { path: 'bytes.bin' }), { ok: true, value: false });
+    assert.deepEqual(await app.invoke('fs.write_file', { path: 'e2e-files/bytes.bin', data: 'AAEC/w==' }), { ok: true, value: null });
+    assert.deepEqual([...fs.readFileSync(path.join(app.dataDir, 'e2e-files', 'bytes.bin'))], [0, 1, 2, 255]);
+    assert.deepEqual(await app.invoke('fs.read_file', { path: 'e2e-files/bytes.bin' }), { ok: true, value: 'AAEC/w==' });
+    assert.deepEqual(await app.invoke('fs.remove', { path: 'e2e-files/bytes.bin' }), { ok: true, value: null });
+    assert.deepEqual(await app.invoke('fs.exists', { path: 'e2e-files/bytes.bin' }), { ok: true, value: false });
     // No temporary siblings are left behind by the atomic writes.
-    assert.deepEqual(fs.readdirSync(path.join(app.dataDir, 'kivoras')).sort(), ['deep', 'index.json']);
+    assert.deepEqual(fs.readdirSync(path.join(app.dataDir, 'e2e-files')).sort(), ['deep', 'list.json']);
   });
 
   test('paths leading outside the data folder are refused', async () => {
@@ -191,11 +199,11 @@ describe('scoped file access', () => {
     assert.deepEqual(pick, { ok: true, value: picked });
     const bytes = await app.invoke('fs.read_file', { path: picked });
     assert.equal(Buffer.from(bytes.value, 'base64').equals(fs.readFileSync(picked)), true);
-    assert.deepEqual(await app.invoke('fs.copy_file', { from: picked, to: 'kivoras/copy.kivora' }), {
+    assert.deepEqual(await app.invoke('fs.copy_file', { from: picked, to: 'e2e-files/copy.kivora' }), {
       ok: true,
       value: null,
     });
-    assert.equal(fs.readFileSync(path.join(app.dataDir, 'kivoras', 'copy.kivora')).equals(fs.readFileSync(picked)), true);
+    assert.equal(fs.readFileSync(path.join(app.dataDir, 'e2e-files', 'copy.kivora')).equals(fs.readFileSync(picked)), true);
     const write = await app.invoke('fs.write_text_file', { path: picked, contents: 'x' });
     assert.equal(write.ok, false);
     assert.equal(fs.readFileSync(picked).equals(fs.readFileSync(memory)), true);
@@ -242,7 +250,7 @@ describe('restart', () => {
     await app.script(() => localStorage.setItem('kivorachat.test.v1', 'persisted'));
     app = await app.restart();
     assert.equal(await app.script(() => localStorage.getItem('kivorachat.test.v1')), 'persisted');
-    assert.equal(fs.existsSync(path.join(app.dataDir, 'kivoras', 'index.json')), true);
+    assert.equal(fs.existsSync(path.join(app.dataDir, 'e2e-files', 'list.json')), true);
   });
 });
 

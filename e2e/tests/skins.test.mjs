@@ -10,7 +10,7 @@ after(async () => {
 });
 
 async function launch(options) {
-  const app = await launchApp({ ...options, env: { LANG: 'es_ES.UTF-8', ...options?.env } });
+  const app = await launchApp({ ...options, env: { LANG: 'es_CL.UTF-8', LANGUAGE: 'es_CL', ...options?.env } });
   createdApps.push(app);
   return app;
 }

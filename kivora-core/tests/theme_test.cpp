@@ -373,7 +373,7 @@ TEST(ValidateTheme, IdenticalPalettes) {
       {"0.05 and 0.051", pair_of(white, "0.05", white, "0.051"), kPasses},
       {"long fraction and the shortest text of the same double",
        pair_of(white, "0.323445853463659930", white, "0.32344585346365995"), kIdentical},
-      {"neighbouring doubles", pair_of(white, "0.32344585346365995", white, "0.3234458534636599"), kPasses},
+      {"a different double close by", pair_of(white, "0.32344585346365995", white, "0.3234458534636599"), kPasses},
       {"different colour value", pair_of(white, "0.05", R"({"wa-bg":"#fffffe"})", "0.05"), kPasses},
       {"extra colour key", pair_of(white, "0.05", R"({"wa-bg":"#ffffff","text":"#000000"})", "0.05"), kPasses},
       {"same colours in another order",

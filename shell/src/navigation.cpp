@@ -27,6 +27,8 @@ NavigationKind classify_navigation(std::string_view uri, const std::vector<std::
   const std::string scheme = lower(uri.substr(0, colon));
   const std::string origin = std::string(kAppOrigin);
   if (uri == origin || uri.starts_with(origin + "/")) return NavigationKind::app;
+  // Documents the page makes itself keep its origin: inline frames and blobs it created.
+  if (uri == "about:srcdoc" || uri.starts_with("blob:" + origin + "/")) return NavigationKind::app;
   if (scheme == "http" || scheme == "https") return NavigationKind::browser;
   if (std::ranges::find(custom_schemes, scheme) != custom_schemes.end()) return NavigationKind::document;
   return NavigationKind::refused;

@@ -11,7 +11,7 @@ namespace shell {
 inline constexpr std::string_view kAppOrigin = "app://localhost";
 
 enum class NavigationKind {
-  app,        // stays in the app's origin: allowed
+  app,        // stays in the app's origin (its pages, its inline frames, its blobs): allowed
   browser,    // http(s): opened in the user's browser, never in the view
   document,   // a custom-scheme document (e.g. media): opened with the default application from a private copy
   refused,    // anything else

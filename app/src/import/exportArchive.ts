@@ -1,0 +1,67 @@
+// Reading a WhatsApp export ZIP: the chat text, the other files as media by base name, and a report of
+// how the chat's attachments matched them.
+import { parseChat, type ParseResult } from './chatExport';
+import { importMediaResolver, type ImportMediaResolver } from './importMedia';
+import { readZipEntries, type ZipEntry } from './zipArchive';
+
+export interface ImportReport {
+  mediaFiles: number;
+  resolved: number;
+  missing: string[];
+  omitted: number;
+}
+
+export interface ImportResult {
+  parse: ParseResult;
+  media: ImportMediaResolver;
+  report: ImportReport;
+}
+
+export const NO_CHAT_FILE = 'No se encontró el archivo de chat (.txt) dentro del .zip.';
+
+const CHAT_FILE = /(?:^|\/)(?:_chat|chat de whatsapp[^/]*|whatsapp chat[^/]*)\.txt$/i;
+
+/** The export's own chat file by its known names, else the first text file, else none. */
+export function chooseChatFile(entries: readonly ZipEntry[]): ZipEntry | undefined {
+  return entries.find((e) => CHAT_FILE.test(e.name)) ?? entries.find((e) => e.name.toLowerCase().endsWith('.txt'));
+}
+
+const baseName = (path: string) => path.slice(path.lastIndexOf('/') + 1);
+
+/** Every other file by base name, so attachments resolve whatever folder they sit in; later entries win. */
+export function mediaMapOf(entries: readonly ZipEntry[], chat: ZipEntry): Map<string, Uint8Array> {
+  const media = new Map<string, Uint8Array>();
+  for (const entry of entries) {
+    if (entry !== chat && !entry.name.endsWith('/')) media.set(baseName(entry.name), entry.data);
+  }
+  return media;
+}
+
+export function reportOf(parse: ParseResult, media: ImportMediaResolver): ImportReport {
+  const report: ImportReport = { mediaFiles: media.size, resolved: 0, missing: [], omitted: 0 };
+  const missing = new Set<string>();
+  for (const { attachment } of parse.messages) {
+    if (attachment === undefined) continue;
+    if (attachment.omitted) report.omitted++;
+    else if (media.has(attachment.fileName)) report.resolved++;
+    else missing.add(attachment.fileName);
+  }
+  report.missing = [...missing];
+  return report;
+}
+
+// Non-fatal: malformed bytes become U+FFFD; the byte-order mark is dropped.
+const utf8 = new TextDecoder('utf-8');
+
+export function readExportArchive(bytes: Uint8Array): ImportResult {
+  const entries = readZipEntries(bytes);
+  const chat = chooseChatFile(entries);
+  if (chat === undefined) throw new Error(NO_CHAT_FILE);
+  const parse = parseChat(utf8.decode(chat.data));
+  const media = importMediaResolver(mediaMapOf(entries, chat));
+  return { parse, media, report: reportOf(parse, media) };
+}
+
+export async function importExportFile(file: Blob): Promise<ImportResult> {
+  return readExportArchive(new Uint8Array(await file.arrayBuffer()));
+}

@@ -1,0 +1,284 @@
+// The chat view and its tools in the real desktop app: timeline structure, media from the memory
+// (photo and lightbox, sticker, voice note), search, month jumps and the go-to-bottom button.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { after, before, describe, it } from 'node:test';
+import { launchApp, packMemory } from '../lib/app.mjs';
+
+/** A real PNG of one colour. */
+function png(width, height, [r, g, b]) {
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type, 'ascii'), data]);
+    const out = Buffer.alloc(body.length + 8);
+    out.writeUInt32BE(data.length, 0);
+    body.copy(out, 4);
+    out.writeUInt32BE(zlib.crc32(body), body.length + 4);
+    return out;
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 2, 0, 0, 0], 8);
+  const row = Buffer.concat([Buffer.from([0]), Buffer.from(Array.from({ length: width }, () => [r, g, b]).flat())]);
+  const pixels = zlib.deflateSync(Buffer.concat(Array.from({ length: height }, () => row)));
+  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
+    chunk('IDAT', pixels), chunk('IEND', Buffer.alloc(0))]);
+}
+
+/** A lossless 1×1 WebP. */
+const WEBP = Buffer.from('UklGRhoAAABXRUJQVlA4TA0AAAAvAAAAEAcQERGIiP4HAA==', 'base64');
+
+/** A mono 8 kHz 8-bit WAV of the given length, a quiet tone. */
+function wav(seconds) {
+  const rate = 8000;
+  const samples = Buffer.alloc(rate * seconds, 128);
+  for (let i = 0; i < samples.length; i++) samples[i] = 128 + Math.round(20 * Math.sin(i / 4));
+  const header = Buffer.alloc(44);
+  header.write('RIFF', 0);
+  header.writeUInt32LE(36 + samples.length, 4);
+  header.write('WAVEfmt ', 8);
+  header.writeUInt32LE(16, 16);
+  header.writeUInt16LE(1, 20);
+  header.writeUInt16LE(1, 22);
+  header.writeUInt32LE(rate, 24);
+  header.writeUInt32LE(rate, 28);
+  header.writeUInt16LE(1, 32);
+  header.writeUInt16LE(8, 34);
+  header.write('data', 36);
+  header.writeUInt32LE(samples.length, 40);
+  return Buffer.concat([header, samples]);
+}
+
+const att = (fileName, kind, omitted = false) => ({ fileName, mediaKey: null, kind, omitted });
+
+function conversation() {
+  const messages = [
+    { id: 1, ts: '2020-03-14T09:00:00', sender: 'Luis', kind: 'text', text: 'Hola, ¿vamos al Café Central? https://example.com/cafe, dime' },
+    { id: 2, ts: '2020-03-14T09:02:00', sender: ' ana ', kind: 'text', text: 'Sí, me encanta ese cafe', edited: true },
+    { id: 3, ts: '2020-03-14T09:03:00', sender: null, kind: 'system', text: 'Luis cambió el asunto a "Planes"' },
+    { id: 4, ts: '2020-03-14T09:04:00', sender: 'Luis', kind: 'media', attachment: att('foto.png', 'image'), text: 'mira la foto' },
+    { id: 5, ts: '2020-03-14T09:05:00', sender: 'Ana', kind: 'media', attachment: att('pegatina.webp', 'sticker') },
+    { id: 6, ts: '2020-03-14T09:06:00', sender: 'Luis', kind: 'media', attachment: att('nota.wav', 'audio') },
+    { id: 7, ts: '2020-03-14T09:07:00', sender: 'Ana', kind: 'media', attachment: att('perdida.jpg', 'image') },
+    { id: 8, ts: '2020-03-14T09:08:00', sender: 'Luis', kind: 'media', attachment: att('video.mp4', 'video', true) },
+    { id: 9, ts: '2020-03-14T09:09:00', sender: 'Luis', kind: 'media', attachment: att('menu.pdf', 'document') },
+    { id: 10, ts: '2020-03-14T09:10:00', sender: 'Ana', kind: 'media', attachment: att('Luis.vcf', 'vcard') },
+  ];
+  // Filler over several months so that the conversation scrolls far and has months to jump to.
+  const months = ['2020-04', '2020-06', '2020-09', '2020-12', '2021-01'];
+  let id = 100;
+  for (const month of months) {
+    for (let day = 3; day <= 6; day++) {
+      for (let k = 0; k < 6; k++) {
+        const sender = k % 2 ? 'Ana' : 'Luis';
+        messages.push({ id: id++, ts: `${month}-0${day}T1${k}:00:00`, sender, kind: 'text', text: `mensaje ${id} del ${month}-0${day}` });
+      }
+    }
+  }
+  messages.push({ id: 999, ts: '2021-01-20T20:00:00', sender: 'Luis', kind: 'text', text: 'Otro café pronto' });
+  return { messages };
+}
+
+const MANIFEST = { title: 'Nosotros', displayName: 'Nosotros', meSender: 'Ana', participants: ['Ana', 'Luis'] };
+
+let app;
+
+before(async () => {
+  const memory = await packMemory({
+    manifest: MANIFEST,
+    chat: conversation(),
+    media: {
+      'foto.png': png(320, 200, [217, 168, 108]),
+      'pegatina.webp': WEBP,
+      'nota.wav': wav(75),
+      'menu.pdf': '%PDF-1.4\n%%EOF\n',
+      'Luis.vcf': 'BEGIN:VCARD\nVERSION:3.0\nFN:Luis\nEND:VCARD\n',
+    },
+  });
+  app = await launchApp({ env: { LANG: 'es_ES.UTF-8', KIVORA_TEST_OPEN_FILE: memory } });
+  await until(() => document.querySelector('.kv-open') !== null, 'the home screen');
+  await app.script(() => document.querySelector('.kv-open').click());
+  await until(() => document.querySelector('#m999') !== null, 'the whole conversation');
+});
+
+after(async () => {
+  await app?.dispose();
+});
+
+/** Polls a function in the page until it gives a truthy value. */
+async function until(fn, what, ...args) {
+  const end = Date.now() + 20000;
+  for (;;) {
+    const value = await app.script(fn, ...args);
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+/** The element's vertical centre relative to the chat body's visible centre, in pixels. */
+function offsetFromCentre(id) {
+  const body = document.querySelector('.chat-body').getBoundingClientRect();
+  const el = document.getElementById(id).getBoundingClientRect();
+  return Math.round(el.top + el.height / 2 - (body.top + body.height / 2));
+}
+
+async function settledOffset(id) {
+  let last = null;
+  for (let i = 0; i < 40; i++) {
+    const now = await app.script(offsetFromCentre, id);
+    if (now === last) return now;
+    last = now;
+    await pause(150);
+  }
+  return last;
+}
+
+describe('timeline', () => {
+  it('draws separators with day ids, sides, a system notice and the bubble parts', async () => {
+    const seen = await app.script(() => ({
+      sequence: [...document.querySelectorAll('.messages .date-sep, .messages .row, .messages .system')]
+        .slice(0, 12).map((el) => `${el.id}:${el.className}`),
+      firstDate: document.querySelector('#day-2020-03-14').textContent,
+      link: [...document.querySelectorAll('#m1 .text a')].map((a) => [a.textContent, a.target, a.rel]),
+      meta2: document.querySelector('#m2 .meta').textContent,
+      notice: [document.querySelector('#m3').textContent, document.querySelector('#m3 .time')],
+      avatar: document.querySelector('.chat-header .avatar').textContent,
+    }));
+    assert.deepEqual(seen.sequence, [
+      'day-2020-03-14:date-sep', 'm1:row in', 'm2:row out', 'm3:system', 'm4:row in', 'm5:row out', 'm6:row in',
+      'm7:row out', 'm8:row in', 'm9:row in', 'm10:row out', 'day-2020-04-03:date-sep',
+    ]);
+    assert.equal(seen.firstDate, '14 de marzo de 2020');
+    assert.deepEqual(seen.link, [['https://example.com/cafe,', '_blank', 'noopener noreferrer']]);
+    assert.equal(seen.meta2, 'editado09:02');
+    assert.deepEqual(seen.notice, ['Luis cambió el asunto a "Planes"', null]);
+    assert.equal(seen.avatar, 'N');
+  });
+
+  it('shows a sticker without a bubble and the photo with its bubble, both loaded from the memory', async () => {
+    await app.script(() => document.getElementById('m5').scrollIntoView({ block: 'center' }));
+    await until(() => ['#m4 img.photo', '#m5 img.sticker-img'].every((s) => document.querySelector(s).naturalWidth > 0), 'the images');
+    const styles = await app.script(() => {
+      const look = (sel) => {
+        const s = getComputedStyle(document.querySelector(sel));
+        return { bg: s.backgroundColor, shadow: s.boxShadow, padding: s.padding };
+      };
+      return { sticker: look('#m5 .bubble'), photo: look('#m4 .bubble'), classes: document.querySelector('#m5 .bubble').className };
+    });
+    assert.equal(styles.classes, 'bubble out sticker');
+    assert.deepEqual(styles.sticker, { bg: 'rgba(0, 0, 0, 0)', shadow: 'none', padding: '0px' });
+    assert.equal(styles.photo.bg, 'rgb(255, 255, 255)');
+    assert.notEqual(styles.photo.shadow, 'none');
+  });
+
+  it('draws a missing and an omitted file as notes and documents as links out', async () => {
+    const seen = await app.script(() => ({
+      missing: document.querySelector('#m7 .media-missing').textContent,
+      omitted: document.querySelector('#m8 .media-missing').textContent,
+      doc: [document.querySelector('#m9 a.file-chip').textContent, document.querySelector('#m9 a.file-chip').getAttribute('href')],
+      card: [document.querySelector('#m10 a.file-chip').textContent, document.querySelector('#m10 a.file-chip').getAttribute('download')],
+    }));
+    assert.equal(seen.missing, '📎 Archivo no encontrado: perdida.jpg');
+    assert.equal(seen.omitted, '📎 Multimedia no incluida en la exportación');
+    assert.equal(seen.doc[0], '📄 menu.pdf');
+    assert.match(seen.doc[1], /^kivora:\/\/localhost\/[0-9a-f]{16}\/menu\.pdf$/);
+    assert.deepEqual(seen.card, ['👤 Luis.vcf', 'Luis.vcf']);
+  });
+});
+
+describe('media tools', () => {
+  it('opens a photo in the lightbox, keeps it on an image click and closes it with Escape', async () => {
+    await app.script(() => document.querySelector('#m4 img.photo').click());
+    await until(() => document.querySelector('.lightbox img')?.naturalWidth === 320, 'the enlarged photo');
+    await app.script(() => document.querySelector('.lightbox img').click());
+    assert.equal(await app.script(() => document.querySelector('.lightbox') !== null), true);
+    await app.driver.actions().sendKeys('\uE00C').perform();
+    await until(() => document.querySelector('.lightbox') === null, 'the lightbox to close');
+  });
+
+  it('shows the voice note length and plays it', async () => {
+    await app.script(() => document.getElementById('m6').scrollIntoView({ block: 'center' }));
+    await until(() => document.querySelector('#m6 .audio-time').textContent === '1:15', 'the note length');
+    assert.match(await app.script(() => document.querySelector('#m6 audio').src), /^blob:/);
+    await app.script(() => document.querySelector('#m6 .audio-btn').click());
+    await until(() => document.querySelector('#m6 .audio-btn').getAttribute('aria-label') === 'Pausar', 'playback');
+    assert.equal(await app.script(() => document.querySelector('#m6 .audio-btn').textContent), '❚❚');
+    await until(() => /^0:0[1-9]$/.test(document.querySelector('#m6 .audio-time').textContent), 'the running time');
+    assert.notEqual(await app.script(() => document.querySelector('#m6 .audio-fill').style.width), '0%');
+    await app.script(() => document.querySelector('#m6 .audio-btn').click());
+    await until(() => document.querySelector('#m6 .audio-btn').getAttribute('aria-label') === 'Reproducir', 'the pause');
+  });
+});
+
+describe('search', () => {
+  it('counts hits across accents, flashes them and wraps around both ways', async () => {
+    await app.script(() => document.querySelector('.header-actions .hbtn[aria-label="Buscar"]').click());
+    const field = await app.driver.findElement({ css: '.searchbar input' });
+    assert.equal(await app.script(() => document.activeElement === document.querySelector('.searchbar input')), true);
+    await field.sendKeys('c');
+    assert.equal(await app.script(() => document.querySelector('.search-count').textContent), '');
+    await field.sendKeys('a');
+    // "Café", "cafe" and "café", in stored order; "ca" also matches other words, so narrow it.
+    await field.sendKeys('fé');
+    await until(() => document.querySelector('.search-count').textContent === '1/3', 'three hits');
+    await until(() => document.getElementById('m1').classList.contains('flash'), 'the first hit to flash');
+    await field.sendKeys('\uE008\uE007');
+    await until(() => document.querySelector('.search-count').textContent === '3/3', 'wrap to the last hit');
+    await until(() => document.getElementById('m999').classList.contains('flash'), 'the last hit to flash');
+    assert.ok(Math.abs(await settledOffset('m999')) < 40);
+    await field.sendKeys('\uE007');
+    await until(() => document.querySelector('.search-count').textContent === '1/3', 'wrap to the first hit');
+    await pause(1400);
+    assert.equal(await app.script(() => document.getElementById('m1').classList.contains('flash')), false);
+    await field.sendKeys('\uE00C');
+    await until(() => document.querySelector('.searchbar') === null, 'the bar to close');
+  });
+});
+
+describe('navigation', () => {
+  it('jumps to the separator of the first day of a chosen month', async () => {
+    await app.script(() => document.querySelector('.header-actions .hbtn[aria-label="Ir a fecha"]').click());
+    const sheet = await app.script(() => [...document.querySelectorAll('.datenav-year')].map((y) =>
+      [y.querySelector('.datenav-ylabel').textContent, [...y.querySelectorAll('.datenav-month')].map((b) => b.textContent)]));
+    assert.deepEqual(sheet, [['2020', ['mar', 'abr', 'jun', 'sep', 'dic']], ['2021', ['ene']]]);
+    assert.equal(await app.script(() => getComputedStyle(document.querySelector('.datenav-month')).textTransform), 'capitalize');
+    await app.script(() => [...document.querySelectorAll('.datenav-month')].find((b) => b.textContent === 'sep').click());
+    assert.equal(await app.script(() => document.querySelector('.sheet-overlay')), null);
+    assert.ok(Math.abs(await settledOffset('day-2020-09-03')) < 40);
+    assert.equal(await app.script(() => document.getElementById('day-2020-09-03').classList.contains('flash')), false);
+  });
+
+  it('shows the go-to-bottom button only beyond 700 px from the end', async () => {
+    const state = () => {
+      const body = document.querySelector('.chat-body');
+      return { far: body.scrollHeight - body.scrollTop - body.clientHeight, shown: document.querySelector('.fab-down') !== null };
+    };
+    await app.script(() => {
+      const body = document.querySelector('.chat-body');
+      body.scrollTop = body.scrollHeight;
+    });
+    await until(() => document.querySelector('.fab-down') === null, 'the button hidden at the end');
+    await app.script(() => { document.querySelector('.chat-body').scrollTop -= 650; });
+    await pause(300);
+    let now = await app.script(state);
+    assert.ok(now.far <= 700 && !now.shown, JSON.stringify(now));
+    await app.script(() => { document.querySelector('.chat-body').scrollTop -= 200; });
+    await until(() => document.querySelector('.fab-down') !== null, 'the button');
+    now = await app.script(state);
+    assert.ok(now.far > 700, JSON.stringify(now));
+    if (process.env.KIVORA_E2E_SHOTS) {
+      await app.script(() => document.getElementById('m6').scrollIntoView({ block: 'start' }));
+      await pause(500);
+      fs.mkdirSync(process.env.KIVORA_E2E_SHOTS, { recursive: true });
+      fs.writeFileSync(path.join(process.env.KIVORA_E2E_SHOTS, 'chat.png'), await app.driver.takeScreenshot(), 'base64');
+    }
+    await app.script(() => document.querySelector('.fab-down').click());
+    await until(() => document.querySelector('.fab-down') === null, 'the button to go at the end');
+    assert.ok((await app.script(state)).far <= 700);
+  });
+});
