@@ -1,10 +1,10 @@
 // Chooses the mode once per load: the desktop shell when the host bridge is there.
 import { hasHostBridge } from './host/environment';
 import { DesktopShell } from './shell/DesktopShell';
-import { StandaloneNotice } from './shell/StandaloneNotice';
+import { StandaloneShell } from './standalone/StandaloneShell';
 
 const HOST_MODE = hasHostBridge();
 
 export function Root() {
-  return HOST_MODE ? <DesktopShell /> : <StandaloneNotice />;
+  return HOST_MODE ? <DesktopShell /> : <StandaloneShell />;
 }

@@ -8,6 +8,8 @@
 //     options.home        reuse a HOME made by an earlier launch (restart); default: a new temporary one
 //     options.masterKey   the master key setting; default TEST_MASTER_KEY; null leaves it unset
 //     options.waitForBridge  default true: wait for window.kivoraHost
+//     options.userEnv     run in the caller's own HOME/XDG folders and master key setting instead of temporary
+//                         ones (for ./run.sh without a display); home, masterKey and the ALSA sink are not touched
 //   App
 //     .driver             the selenium WebDriver session (the real window `main`)
 //     .home, .dataDir, .downloadsDir, .configDir   the temporary HOME and the app's folders inside it
@@ -17,7 +19,7 @@
 //     .fetch(url)         -> { status, headers: [[name, value]...], size, text } as the page's fetch sees it
 //     .restart(options?)  close this run and launch again with the same HOME (and same options unless given)
 //     .close()            end the session and every process of this run; the HOME is kept
-//     .dispose()          close() and remove the HOME
+//     .dispose()          close() and remove the HOME (never the user's own)
 //   packMemory(spec, options?) -> Promise<string>  write a .kivora file from a description and return its path
 //     spec: { manifest, chat, media: { name: Buffer|string }, files: { 'themes/x/theme.json': ... } }
 //           manifest/chat may be objects (serialised as JSON) or raw strings/Buffers
@@ -136,6 +138,22 @@ function makeHome() {
   return home;
 }
 
+// The environment of a test run: everything the app reads lives in the temporary HOME.
+function testEnv(home, masterKey) {
+  return {
+    PATH: process.env.PATH,
+    LANG: process.env.LANG || 'C.UTF-8',
+    HOME: home,
+    XDG_DATA_HOME: path.join(home, '.local', 'share'),
+    XDG_CONFIG_HOME: path.join(home, '.config'),
+    XDG_CACHE_HOME: path.join(home, '.cache'),
+    XDG_RUNTIME_DIR: path.join(home, 'runtime'),
+    NO_AT_BRIDGE: '1',
+    GTK_A11Y: 'none',
+    ...(masterKey === null ? {} : { KIVORA_MASTER_KEY: masterKey || TEST_MASTER_KEY }),
+  };
+}
+
 export async function waitFor(fn, what = 'condition', { timeout = 20000, interval = 100 } = {}) {
   const end = Date.now() + timeout;
   let last;
@@ -224,28 +242,16 @@ class App {
 
   async dispose() {
     await this.close();
-    fs.rmSync(this.home, { recursive: true, force: true });
+    if (!this.options.userEnv) fs.rmSync(this.home, { recursive: true, force: true });
   }
 }
 
 export async function launchApp(options = {}) {
   if (!fs.existsSync(APP_BINARY)) throw new Error(`${APP_BINARY} is missing: build the default preset first`);
-  const home = options.home || makeHome();
+  const home = options.userEnv ? os.homedir() : options.home || makeHome();
   const port = await freePort();
-  const env = {
-    PATH: process.env.PATH,
-    LANG: process.env.LANG || 'C.UTF-8',
-    HOME: home,
-    DISPLAY: await display(),
-    XDG_DATA_HOME: path.join(home, '.local', 'share'),
-    XDG_CONFIG_HOME: path.join(home, '.config'),
-    XDG_CACHE_HOME: path.join(home, '.cache'),
-    XDG_RUNTIME_DIR: path.join(home, 'runtime'),
-    NO_AT_BRIDGE: '1',
-    GTK_A11Y: 'none',
-    ...(options.masterKey === null ? {} : { KIVORA_MASTER_KEY: options.masterKey || TEST_MASTER_KEY }),
-    ...(options.env || {}),
-  };
+  const env = options.userEnv ? { ...process.env } : testEnv(home, options.masterKey);
+  Object.assign(env, { DISPLAY: await display() }, options.env || {});
   const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
     env,
     stdio: ['ignore', 'ignore', process.env.KIVORA_E2E_VERBOSE ? 'inherit' : 'ignore'],

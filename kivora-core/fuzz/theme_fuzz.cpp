@@ -1,11 +1,11 @@
 // Feeds arbitrary "theme.json" texts to the theme validator, then checks what it accepts:
 // the JSON form must parse, keep the member order, and validate again to the same descriptor.
+#include <rapidjson/document.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include <rapidjson/document.h>
 
 #include "kivora/bytes.h"
 #include "kivora/theme.h"

@@ -4,11 +4,11 @@
 // so every rule that looks at members goes through this view instead.
 #pragma once
 
+#include <rapidjson/document.h>
+
 #include <cstddef>
 #include <string_view>
 #include <vector>
-
-#include <rapidjson/document.h>
 
 namespace kivora {
 

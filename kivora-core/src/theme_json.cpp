@@ -1,7 +1,7 @@
-#include <string_view>
-
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+
+#include <string_view>
 
 #include "kivora/theme.h"
 

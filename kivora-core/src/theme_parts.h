@@ -1,14 +1,14 @@
 // The sections of a theme descriptor, each checked by its own file in the fixed order of the rules.
 #pragma once
 
+#include <rapidjson/document.h>
+
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <rapidjson/document.h>
 
 #include "kivora/result.h"
 #include "kivora/theme.h"

@@ -9,7 +9,7 @@
 namespace kivora {
 
 const std::vector<std::string_view> kColorKeys = {
-    "wa-green", "wa-green-dark", "wa-bg",   "wa-in",        "wa-out",      "wa-meta",       "wa-link", "wa-system-bg",
+    "wa-green", "wa-green-dark", "wa-bg",     "wa-in",     "wa-out",       "wa-meta",       "wa-link", "wa-system-bg",
     "text",     "date-bg",       "date-text", "header-bg", "doodle-color", "bubble-border", "chip-bg",
 };
 

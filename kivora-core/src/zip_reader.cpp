@@ -18,10 +18,10 @@ constexpr std::uint16_t kMethodStored = 0;
 constexpr std::uint16_t kMethodDeflate = 8;
 // The smallest central-directory record, used only to bound a reservation by the archive's size.
 constexpr std::size_t kCentralRecordSize = 46;
-// DEFLATE cannot expand data by more than about 1032:1, so an entry that claims more is lying
-// about its size; this bounds the first allocation for it.
+// DEFLATE cannot expand data by more than about 1032:1.
 constexpr std::uint64_t kMaxInflateRatio = 1032;
-constexpr unsigned kReadStep = 1u << 30;
+constexpr std::uint64_t kMinReadStep = 64 * 1024;
+constexpr std::uint64_t kMaxReadStep = 1u << 30;
 
 // The in-memory file that minizip reads through its I/O callbacks.
 struct MemoryFile {
@@ -232,19 +232,19 @@ Result<EntryData> Archive::read_entry() {
     return EntryData(std::move(view));
   }
 
-  // Deflated: inflate into a buffer of its own, growing only as far as the data really goes.
+  // Deflated: inflate into a buffer of its own. The declared size is only a claim, so the
+  // reservation is bounded by what the compressed bytes could expand to, and the buffer is
+  // filled in growing steps so that a false claim costs little.
   const std::uint64_t expected = e.uncompressed_size;
-  const std::uint64_t plausible =
-      e.compressed_size > (UINT64_MAX - 64) / kMaxInflateRatio ? UINT64_MAX : e.compressed_size * kMaxInflateRatio + 64;
-  Bytes out(static_cast<std::size_t>(std::min({expected, plausible, std::uint64_t{SIZE_MAX}})));
+  const std::uint64_t compressed = std::min<std::uint64_t>(e.compressed_size, payload_->size());
+  Bytes out;
+  out.reserve(static_cast<std::size_t>(std::min(expected, compressed * kMaxInflateRatio + kMinReadStep)));
   std::size_t got = 0;
-  for (;;) {
-    if (got == out.size()) {
-      if (got >= expected) break;
-      out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(expected, std::uint64_t{got} * 2 + 4096)));
-    }
-    const unsigned step = static_cast<unsigned>(std::min<std::size_t>(out.size() - got, kReadStep));
-    const int n = unzReadCurrentFile(h.zip, out.data() + got, step);
+  while (got < expected) {
+    const auto step = static_cast<std::size_t>(
+        std::min<std::uint64_t>({expected - got, std::max<std::uint64_t>(kMinReadStep, got), kMaxReadStep}));
+    out.resize(got + step);
+    const int n = unzReadCurrentFile(h.zip, out.data() + got, static_cast<unsigned>(step));
     if (n < 0) {
       h.close_entry();
       return fail(who + (n == Z_DATA_ERROR ? ": datos comprimidos dañados" : ": los datos comprimidos exceden el archivo"));

@@ -1,12 +1,12 @@
 #include "json_members.h"
 
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <rapidjson/document.h>
 
 namespace kivora {
 namespace {

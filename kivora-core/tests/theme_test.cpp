@@ -1,5 +1,8 @@
 #include "kivora/theme.h"
 
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <map>
@@ -8,9 +11,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <rapidjson/document.h>
 
 namespace kivora {
 namespace {
@@ -160,18 +160,29 @@ TEST(ValidateTheme, DescriptorMembersIdLabelAndHint) {
       {"hint of 64 characters in 128 bytes", descriptor({{"hint", text(repeat("é", 64))}}), kPasses},
       {"hint of 65 characters", descriptor({{"hint", text(repeat("a", 65))}}), "hint inválido"},
       {"hint checked before scene", descriptor({{"hint", text(repeat("a", 65))}, {"scene", "1"}}), "hint inválido"},
-      {"last of repeated members counts", R"({"id":"Bad","label":"Sea","id":"sea","palettes":[)" + palette() +
-                                              R"(],"defaultPalette":"day"})",
-       kPasses},
+      {"last of repeated members counts",
+       R"({"id":"Bad","label":"Sea","id":"sea","palettes":[)" + palette() + R"(],"defaultPalette":"day"})", kPasses},
       {"last of repeated labels is empty", descriptor({{"label", text("Sea") + R"(,"label":"")"}}), "label inválido"},
   });
 }
 
 TEST(ValidateTheme, IdRule) {
   const std::vector<std::pair<std::string, bool>> ids = {
-      {"a", true},          {"7", true},           {"7seas", true},      {"a-", true},         {"a--b", true},
-      {repeat("a", 32), true}, {"-a", false},      {"aB", false},        {"A", false},         {"a_b", false},
-      {"añ", false},        {"", false},           {repeat("a", 33), false}, {"a b", false},   {"a.b", false},
+      {"a", true},
+      {"7", true},
+      {"7seas", true},
+      {"a-", true},
+      {"a--b", true},
+      {repeat("a", 32), true},
+      {"-a", false},
+      {"aB", false},
+      {"A", false},
+      {"a_b", false},
+      {"añ", false},
+      {"", false},
+      {repeat("a", 33), false},
+      {"a b", false},
+      {"a.b", false},
       {"a/b", false},
   };
   for (const auto& [id, valid] : ids) {
@@ -185,8 +196,8 @@ TEST(ValidateTheme, IdRule) {
 
 TEST(ValidateTheme, Scene) {
   static const PackageMap upper = package({{"theme.json", 10}, {"SCENE.HTML", 10}, {"scene.css", 10}});
-  static const PackageMap nested = package({{"theme.json", 10}, {"a/b.html", 10}, {"sub/scene.html", 10},
-                                            {"scene.css", 10}});
+  static const PackageMap nested =
+      package({{"theme.json", 10}, {"a/b.html", 10}, {"sub/scene.html", 10}, {"scene.css", 10}});
   static const PackageMap html_at_limit = package({{"theme.json", 10}, {"scene.html", 524288}, {"scene.css", 524288}});
   static const PackageMap html_over = package({{"theme.json", 10}, {"scene.html", 524289}, {"scene.css", 10}});
   static const PackageMap css_over = package({{"theme.json", 10}, {"scene.html", 10}, {"scene.css", 524289}});
@@ -207,7 +218,8 @@ TEST(ValidateTheme, Scene) {
       {"html a number", descriptor({{"scene", R"({"html":1,"css":"scene.css"})"}}), "falta scene.html"},
       {"html missing before css missing", descriptor({{"scene", R"({"css":2})"}}), "falta scene.html"},
       {"css absent", descriptor({{"scene", R"({"html":"scene.html"})"}}), "falta scene.css"},
-      {"html empty", descriptor({{"scene", scene("", "scene.css")}}), "scene.html debe ser un nombre de archivo simple"},
+      {"html empty", descriptor({{"scene", scene("", "scene.css")}}),
+       "scene.html debe ser un nombre de archivo simple"},
       {"html with a folder that exists", descriptor({{"scene", scene("a/b.html", "scene.css")}}),
        "scene.html debe ser un nombre de archivo simple", "sea", &nested},
       {"html with a backslash", descriptor({{"scene", scene(R"(a\\b.html)", "scene.css")}}),
@@ -240,8 +252,7 @@ TEST(ValidateTheme, Scene) {
        "un archivo de la escena excede 512 KiB", "sea", &css_over},
       {"scene checked before package size", descriptor({{"scene", scene("scene.html", "scene.css")}}),
        "'scene.html' no existe en el directorio del tema", "sea", &missing_and_huge},
-      {"scene checked before palettes", descriptor({{"scene", "{}"}, {"palettes", std::nullopt}}),
-       "falta scene.html"},
+      {"scene checked before palettes", descriptor({{"scene", "{}"}, {"palettes", std::nullopt}}), "falta scene.html"},
   });
 }
 
@@ -279,7 +290,9 @@ TEST(ValidateTheme, PaletteList) {
 }
 
 TEST(ValidateTheme, PaletteEntry) {
-  const std::string night = palette({{"id", text("night")}, {"label", text("Night")}, {"appearance", text("dark")},
+  const std::string night = palette({{"id", text("night")},
+                                     {"label", text("Night")},
+                                     {"appearance", text("dark")},
                                      {"colors", R"({"wa-bg":"#000000"})"}});
   auto entries = [](std::vector<std::string> items) { return descriptor({{"palettes", list(items)}}); };
   auto single = [&](const Members& changes) { return entries({palette(changes)}); };
@@ -359,9 +372,13 @@ TEST(ValidateTheme, ColourForms) {
 TEST(ValidateTheme, IdenticalPalettes) {
   auto pair_of = [](std::string_view first_colors, std::string_view first_opacity, std::string_view second_colors,
                     std::string_view second_opacity) {
-    const std::string a = palette({{"colors", std::string(first_colors)}, {"doodleOpacity", std::string(first_opacity)}});
-    const std::string b = palette({{"id", text("night")}, {"label", text("Night")}, {"appearance", text("dark")},
-                                   {"colors", std::string(second_colors)}, {"doodleOpacity", std::string(second_opacity)}});
+    const std::string a =
+        palette({{"colors", std::string(first_colors)}, {"doodleOpacity", std::string(first_opacity)}});
+    const std::string b = palette({{"id", text("night")},
+                                   {"label", text("Night")},
+                                   {"appearance", text("dark")},
+                                   {"colors", std::string(second_colors)},
+                                   {"doodleOpacity", std::string(second_opacity)}});
     return descriptor({{"palettes", list({a, b})}});
   };
   constexpr std::string_view kIdentical = "dos paletas son idénticas en colors y doodleOpacity (entrada #1)";
@@ -379,8 +396,8 @@ TEST(ValidateTheme, IdenticalPalettes) {
       {"same colours in another order",
        pair_of(R"({"text":"#000000","wa-bg":"#ffffff"})", "0.2", R"({"wa-bg":"#ffffff","text":"#000000"})", "0.2"),
        kIdentical},
-      {"repeated colour key resolved to the same colours", pair_of(white, "0.2", R"({"wa-bg":"#000000","wa-bg":"#ffffff"})", "0.2"),
-       kIdentical},
+      {"repeated colour key resolved to the same colours",
+       pair_of(white, "0.2", R"({"wa-bg":"#000000","wa-bg":"#ffffff"})", "0.2"), kIdentical},
       {"alpha pair makes a difference", pair_of(white, "0.2", R"({"wa-bg":"#ffffffff"})", "0.2"), kPasses},
   });
   const std::string third = palette({{"id", text("dusk")}, {"label", text("Dusk")}, {"doodleOpacity", "0.10"}});
@@ -475,8 +492,8 @@ TEST(ValidateTheme, NoSceneGivesNoSceneFilesAndHintNotTextIsEmpty) {
 TEST(ThemeVocabulary, ColourAndMetricKeys) {
   // Written out again here so that a mistyped key in the shared list shows up.
   const std::vector<std::string_view> color_keys = {
-      "wa-green", "wa-green-dark", "wa-bg",        "wa-in",         "wa-out",  "wa-meta", "wa-link", "wa-system-bg",
-      "text",     "date-bg",       "date-text",    "header-bg",     "doodle-color", "bubble-border", "chip-bg",
+      "wa-green", "wa-green-dark", "wa-bg",     "wa-in",     "wa-out",       "wa-meta",       "wa-link", "wa-system-bg",
+      "text",     "date-bg",       "date-text", "header-bg", "doodle-color", "bubble-border", "chip-bg",
   };
   const std::vector<std::string_view> metric_keys = {"bubble-border-width", "bubble-blur", "bubble-in-radius"};
   EXPECT_EQ(kColorKeys, color_keys);

@@ -1,0 +1,149 @@
+// The built page in stand-alone mode, in Debian's Chromium, served over HTTP from a plain folder.
+// KIVORA_PAGE_DIST points at another build of the page (default: app/dist); KIVORA_SHOTS_DIR, when set,
+// receives screenshots of the screens.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { cpSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { makeExportZip, makePrebuiltPage } from './lib/fixtures.mjs';
+import { serveFolder } from './lib/staticServer.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const dist = resolve(process.env.KIVORA_PAGE_DIST ?? join(here, '..', 'dist'));
+const shots = process.env.KIVORA_SHOTS_DIR;
+
+const CHROMIUM_FLAGS = [
+  '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+];
+
+let browser;
+let server;
+let work;
+
+before(async () => {
+  work = mkdtempSync(join(tmpdir(), 'kivora-standalone-'));
+  // The page sits in a sub-folder of the server, as on any static host: only relative paths work there.
+  const root = join(work, 'www');
+  mkdirSync(join(root, 'plain'), { recursive: true });
+  cpSync(dist, join(root, 'plain', 'kivora'), { recursive: true });
+  cpSync(makePrebuiltPage(dist, work), join(root, 'prebuilt'), { recursive: true });
+  server = await serveFolder(root);
+  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_FLAGS });
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  rmSync(work, { recursive: true, force: true });
+});
+
+async function openPage(path, storage = {}) {
+  const context = await browser.newContext({ viewport: { width: 900, height: 760 } });
+  await context.addInitScript((items) => {
+    for (const [key, value] of Object.entries(items)) localStorage.setItem(key, value);
+  }, storage);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(server.url + path);
+  return { page, errors, close: () => context.close() };
+}
+
+async function shot(page, name) {
+  if (!shots) return;
+  mkdirSync(shots, { recursive: true });
+  await page.screenshot({ path: join(shots, `${name}.png`) });
+}
+
+const imageLoaded = (page, selector) =>
+  page.waitForFunction((s) => {
+    const img = document.querySelector(s);
+    return img !== null && img.complete && img.naturalWidth > 0;
+  }, selector);
+
+describe('importing an export ZIP', () => {
+  it('reads the chat with its photo, voice note, missing file and left-out media', async () => {
+    const { page, errors, close } = await openPage('plain/kivora/index.html');
+    try {
+      await page.waitForSelector('.import-drop');
+      assert.equal(await page.textContent('.import-card h1'), 'KivoraChat');
+      await shot(page, 'import-screen');
+      await page.setInputFiles('.import-drop input', {
+        name: 'WhatsApp Chat - Ana.zip', mimeType: 'application/zip', buffer: makeExportZip(),
+      });
+      await page.waitForSelector('.chat');
+      await page.waitForFunction(() => document.body.textContent.includes('buenas noches'));
+      const text = await page.textContent('.chat');
+      assert.ok(text.includes('¡Feliz San Valentín! 💚'));
+      assert.ok(text.includes('Igualmente ❤️'));
+      assert.ok(!text.includes('Se editó este mensaje'));
+      await imageLoaded(page, 'img.photo[src^="blob:"]');
+      const missing = await page.$$eval('.media-missing', (els) => els.map((el) => el.textContent));
+      assert.equal(missing.length, 3);
+      assert.equal(missing.filter((t) => t.includes('00000012-PHOTO-2024-02-15.jpg')).length, 1);
+      assert.ok(!missing.some((t) => t.includes('AUDIO')), 'the voice note resolves');
+      await shot(page, 'imported-chat');
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+
+  it('shows "invalid zip data" for a file that is not a ZIP and takes another file at once', async () => {
+    const { page, close } = await openPage('plain/kivora/');
+    try {
+      await page.setInputFiles('.import-drop input', {
+        name: 'notes.zip', mimeType: 'application/zip', buffer: Buffer.from('these are not the bytes of an archive'),
+      });
+      await page.waitForSelector('.import-error');
+      assert.equal(await page.textContent('.import-error'), 'invalid zip data');
+      assert.equal(await page.$('.import-busy'), null);
+      await shot(page, 'import-error');
+      await page.setInputFiles('.import-drop input', {
+        name: 'export.zip', mimeType: 'application/zip', buffer: makeExportZip(),
+      });
+      await page.waitForFunction(() => document.body.textContent.includes('buenas noches'));
+    } finally {
+      await close();
+    }
+  });
+});
+
+describe('a pre-built page', () => {
+  it('shows the welcome card, enters the chat and loads media from the folder beside it', async () => {
+    const { page, errors, close } = await openPage('prebuilt/index.html');
+    try {
+      await page.waitForSelector('.welcome');
+      assert.equal(await page.textContent('.welcome-name'), 'Ana y Luis');
+      assert.equal(await page.textContent('.welcome-signature'), '— Luis');
+      await imageLoaded(page, '.welcome-avatar');
+      await shot(page, 'welcome-card');
+      await page.click('.welcome-enter');
+      await page.waitForSelector('.chat');
+      await imageLoaded(page, 'img.photo');
+      const src = await page.getAttribute('img.photo', 'src');
+      assert.equal(src, './media/Foto%20de%20la%20playa%20%C3%B1.png');
+      await shot(page, 'prebuilt-chat');
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+
+  it('honours a saved showDedication false', async () => {
+    const saved = { 'kivorachat.settings.v1': JSON.stringify({ showDedication: false }) };
+    const { page, close } = await openPage('prebuilt/', saved);
+    try {
+      await page.waitForSelector('.welcome-enter');
+      assert.equal(await page.$('.welcome-note'), null);
+      assert.equal(await page.$('.welcome-signature'), null);
+      assert.equal(await page.textContent('.welcome-dates'), 'feb 2024');
+    } finally {
+      await close();
+    }
+  });
+});

@@ -1,0 +1,151 @@
+#include "shell/plugins.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "shell/dialogs.h"
+#include "shell/path_scope.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class PluginsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/shell-plugins-XXXXXX";
+    base_ = mkdtemp(tmpl);
+    root_ = base_ / "app.kivorachat.desktop";
+    fs::create_directories(root_);
+    fs::create_directories(base_ / "picked");
+    std::ofstream(base_ / "picked" / "memory.kivora", std::ios::binary) << std::string("KVRA\0\x01", 6);
+    state_.manage(std::make_shared<shell::AppPaths>(shell::AppPaths{root_}));
+    state_.manage(std::make_shared<shell::PathScope>(root_));
+    state_.manage<shell::Dialogs>(
+        std::make_shared<shell::ScriptedDialogs>((base_ / "picked" / "memory.kivora").string(), "yes"));
+    for (const auto& plugin : {shell::fs_plugin(), shell::dialog_plugin(), shell::path_plugin()}) {
+      plugin.setup(registry_, state_);
+    }
+  }
+  void TearDown() override { fs::remove_all(base_); }
+
+  shell::Outcome call(std::string_view cmd, const std::string& args) {
+    static const shell::AllowList all{"fs.exists",   "fs.read_text_file", "fs.write_text_file", "fs.read_file",
+                                      "fs.write_file", "fs.mkdir",        "fs.copy_file",       "fs.remove",
+                                      "dialog.open", "dialog.ask",        "path.join",          "path.app_local_data_dir"};
+    return registry_.dispatch(state_, all, cmd, args);
+  }
+
+  fs::path base_;
+  fs::path root_;
+  shell::State state_;
+  shell::CommandRegistry registry_;
+};
+
+void expect_ok(const shell::Outcome& outcome, const std::string& json) {
+  EXPECT_TRUE(outcome.ok()) << outcome.text();
+  EXPECT_EQ(outcome.text(), json);
+}
+
+TEST_F(PluginsTest, WritesReadsAndRemovesInsideTheDataFolder) {
+  expect_ok(call("fs.mkdir", R"({"path":"kivoras","recursive":true})"), "null");
+  expect_ok(call("fs.mkdir", R"({"path":"kivoras","recursive":true})"), "null");
+  expect_ok(call("fs.write_text_file", R"({"path":"kivoras/index.json","contents":"[{\"id\":\"ñ\"}]"})"), "null");
+  EXPECT_EQ(read(root_ / "kivoras" / "index.json"), R"([{"id":"ñ"}])");
+  expect_ok(call("fs.read_text_file", R"({"path":"kivoras/index.json"})"), R"("[{\"id\":\"ñ\"}]")");
+  expect_ok(call("fs.write_text_file", R"({"path":"kivoras/index.json","contents":"[]"})"), "null");
+  EXPECT_EQ(read(root_ / "kivoras" / "index.json"), "[]");
+  expect_ok(call("fs.write_file", R"({"path":"kivoras/a.bin","data":"AP8="})"), "null");
+  EXPECT_EQ(read(root_ / "kivoras" / "a.bin"), std::string("\0\xff", 2));
+  expect_ok(call("fs.read_file", R"({"path":"kivoras/a.bin"})"), R"("AP8=")");
+  expect_ok(call("fs.exists", R"({"path":"kivoras/a.bin"})"), "true");
+  expect_ok(call("fs.remove", R"({"path":"kivoras/a.bin"})"), "null");
+  expect_ok(call("fs.exists", R"({"path":"kivoras/a.bin"})"), "false");
+  // Only the final files remain: atomic writes leave no temporary siblings.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(root_ / "kivoras")) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"index.json"});
+}
+
+TEST_F(PluginsTest, FailuresAreTextsNamingTheProblem) {
+  struct Case {
+    const char* cmd;
+    const char* args;
+    const char* contains;
+  };
+  const Case cases[] = {
+      {"fs.read_text_file", R"({"path":"missing.json"})", "No such file or directory (os error 2)"},
+      {"fs.read_file", R"({"path":""})", "Is a directory"},
+      {"fs.mkdir", R"({"path":"a/b","recursive":false})", "os error"},
+      {"fs.remove", R"({"path":"missing"})", "os error 2"},
+      {"fs.write_text_file", R"({"path":"nodir/x.json","contents":"[]"})", "os error 2"},
+      {"fs.write_file", R"({"path":"x.bin","data":"not base64!"})", "base64"},
+      {"fs.write_text_file", R"({"path":"x.json"})", "contents"},
+      {"fs.read_text_file", R"({"file":"x.json"})", "path"},
+      {"fs.read_text_file", R"([])", "expected an object"},
+      {"fs.mkdir", R"({"path":"d","recursive":"yes"})", "recursive"},
+      {"path.join", R"({"parts":"a"})", "parts"},
+      {"dialog.ask", R"({"title":"t"})", "message"},
+  };
+  for (const auto& c : cases) {
+    const auto outcome = call(c.cmd, c.args);
+    EXPECT_FALSE(outcome.ok()) << c.cmd << " " << c.args;
+    EXPECT_NE(outcome.text().find(c.contains), std::string::npos) << c.cmd << ": " << outcome.text();
+  }
+  EXPECT_FALSE(fs::exists(root_ / "x.bin"));
+  EXPECT_FALSE(fs::exists(root_ / "x.json"));
+}
+
+TEST_F(PluginsTest, RefusesEverythingOutsideTheDataFolder) {
+  const auto outside = (base_ / "picked" / "memory.kivora").string();
+  const std::pair<const char*, std::string> cases[] = {
+      {"fs.read_file", R"({"path":")" + outside + R"("})"},
+      {"fs.exists", R"({"path":"../picked/memory.kivora"})"},
+      {"fs.copy_file", R"({"from":")" + outside + R"(","to":"copy.kivora"})"},
+      {"fs.write_text_file", R"({"path":"../evil.txt","contents":"x"})"},
+      {"fs.remove", R"({"path":")" + outside + R"("})"},
+  };
+  for (const auto& [cmd, args] : cases) {
+    const auto outcome = call(cmd, args);
+    EXPECT_FALSE(outcome.ok()) << cmd << " " << args;
+    EXPECT_NE(outcome.text().find("not allowed"), std::string::npos) << outcome.text();
+  }
+  EXPECT_TRUE(fs::exists(outside));
+  EXPECT_FALSE(fs::exists(base_ / "evil.txt"));
+  EXPECT_FALSE(fs::exists(root_ / "copy.kivora"));
+}
+
+TEST_F(PluginsTest, TheDialogsPickBecomesReadable) {
+  const auto picked = (base_ / "picked" / "memory.kivora").string();
+  expect_ok(call("dialog.open", R"({"filters":[{"name":"Kivora","extensions":["kivora"]}]})"), "\"" + picked + "\"");
+  expect_ok(call("fs.exists", R"({"path":")" + picked + R"("})"), "true");
+  expect_ok(call("fs.read_file", R"({"path":")" + picked + R"("})"), R"("S1ZSQQAB")");
+  expect_ok(call("fs.copy_file", R"({"from":")" + picked + R"(","to":"copy.kivora"})"), "null");
+  EXPECT_EQ(read(root_ / "copy.kivora"), read(picked));
+  EXPECT_FALSE(call("fs.write_text_file", R"({"path":")" + picked + R"(","contents":"x"})").ok());
+  EXPECT_FALSE(call("fs.remove", R"({"path":")" + picked + R"("})").ok());
+  expect_ok(call("dialog.ask", R"({"message":"¿Quitar?"})"), "true");
+}
+
+TEST_F(PluginsTest, ScriptedDialogsCanCancelAndDecline) {
+  state_.manage<shell::Dialogs>(std::make_shared<shell::ScriptedDialogs>("", "no"));
+  expect_ok(call("dialog.open", R"({"filters":[]})"), "null");
+  expect_ok(call("dialog.ask", R"({"message":"¿Quitar?","title":"KivoraChat"})"), "false");
+}
+
+TEST_F(PluginsTest, PathCommands) {
+  expect_ok(call("path.app_local_data_dir", "{}"), "\"" + root_.string() + "\"");
+  expect_ok(call("path.join", R"({"parts":[")" + root_.string() + R"(","kivoras/x.kivora"]})"),
+            "\"" + (root_ / "kivoras" / "x.kivora").string() + "\"");
+  expect_ok(call("path.join", R"({"parts":["a","./b","../c"]})"), R"("a/c")");
+}
+
+}  // namespace
