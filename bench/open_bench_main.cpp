@@ -36,15 +36,15 @@ struct Settings {
   int runs = 5;
 };
 
-double median_seconds(int runs, const std::function<void()>& work) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+double seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 long status_kib(const char* field) {
@@ -104,23 +104,34 @@ void run_case(const char* self, const Settings& settings, const char* title, con
   const double mb = static_cast<double>(file.size()) / 1e6;
   std::printf("%s: %.1f MB file\n", title, mb);
 
+  // The three measurements take turns within each run, so that a change in the machine's load hits them alike.
   std::size_t pulled = 0;
-  const double floor = median_seconds(settings.runs, [&] { pulled = bench::pull_every_frame(file, key); });
   host::Opened opened;
   const std::string id = host::memory_id(file);
   bool ok = true;
-  const double open = median_seconds(settings.runs, [&] {
-    ok = ok && host::open_kivora(opened, file).ok();
-    host::close_kivora(opened, id);
-  });
+  std::vector<double> floors, opens, freshes;
+  for (int run = 0; run < settings.runs; ++run) {
+    floors.push_back(seconds([&] { pulled = bench::pull_every_frame(file, key); }));
+    opens.push_back(seconds([&] {
+      ok = ok && host::open_kivora(opened, file).ok();
+      host::close_kivora(opened, id);
+    }));
+    freshes.push_back(seconds([&] {
+      kivora::Bytes payload;
+      bench::pull_every_frame(file, key, &payload);
+    }));
+  }
   if (!ok || pulled == 0) {
     std::printf("  FAILED: the memory did not open\n");
     return;
   }
-  std::printf("  floor (libsodium pull of %.1f MB): %.3f s   open_kivora: %.3f s   ratio %.2fx",
-              static_cast<double>(pulled) / 1e6, floor, open, open / floor);
+  const double floor = median(floors), open = median(opens), fresh = median(freshes);
+  std::printf("  floor, libsodium pulling every frame (%.1f MB) into one reused buffer: %.3f s\n",
+              static_cast<double>(pulled) / 1e6, floor);
+  std::printf("  the same pull into a new payload buffer: %.3f s (%.2fx the floor)\n", fresh, fresh / floor);
+  std::printf("  open_kivora: %.3f s = %.2fx the floor", open, open / floor);
   if (time_goal > 0) std::printf(" (goal <= %.1fx)", time_goal);
-  std::printf("\n");
+  std::printf(", %.2fx the pull into a new buffer\n", open / fresh);
 
   const fs::path path = scratch / "bench.kivora";
   write_file(path, file);

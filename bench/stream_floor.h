@@ -7,7 +7,8 @@
 
 namespace bench {
 
-// Returns the number of payload bytes pulled, or 0 when the file does not decrypt.
-std::size_t pull_every_frame(kivora::ByteView file, const kivora::MasterKey& key);
+// Returns the number of payload bytes pulled, or 0 when the file does not decrypt. With `keep`, every message is
+// pulled into that (new) buffer instead of one reused frame buffer: the cost of writing the payload to fresh memory.
+std::size_t pull_every_frame(kivora::ByteView file, const kivora::MasterKey& key, kivora::Bytes* keep = nullptr);
 
 }  // namespace bench

@@ -81,7 +81,7 @@ function conversation() {
   return { messages };
 }
 
-const MANIFEST = { title: 'Nosotros', displayName: 'Nosotros', meSender: 'Ana', participants: ['Ana', 'Luis'] };
+const MANIFEST = { title: 'Nosotros', displayName: 'Luis', meSender: 'Ana', participants: ['Ana', 'Luis'] };
 
 let app;
 
@@ -97,7 +97,7 @@ before(async () => {
       'Luis.vcf': 'BEGIN:VCARD\nVERSION:3.0\nFN:Luis\nEND:VCARD\n',
     },
   });
-  app = await launchApp({ env: { LANG: 'es_ES.UTF-8', KIVORA_TEST_OPEN_FILE: memory } });
+  app = await launchApp({ env: { LANG: 'es_ES.UTF-8', LANGUAGE: 'es_ES', KIVORA_TEST_OPEN_FILE: memory } });
   await until(() => document.querySelector('.kv-open') !== null, 'the home screen');
   await app.script(() => document.querySelector('.kv-open').click());
   await until(() => document.querySelector('#m999') !== null, 'the whole conversation');
@@ -205,12 +205,12 @@ describe('media tools', () => {
     await app.script(() => document.getElementById('m6').scrollIntoView({ block: 'center' }));
     await until(() => document.querySelector('#m6 .audio-time').textContent === '1:15', 'the note length');
     assert.match(await app.script(() => document.querySelector('#m6 audio').src), /^blob:/);
-    await app.script(() => document.querySelector('#m6 .audio-btn').click());
+    await app.driver.findElement({ css: '#m6 .audio-btn' }).click();
     await until(() => document.querySelector('#m6 .audio-btn').getAttribute('aria-label') === 'Pausar', 'playback');
     assert.equal(await app.script(() => document.querySelector('#m6 .audio-btn').textContent), '❚❚');
     await until(() => /^0:0[1-9]$/.test(document.querySelector('#m6 .audio-time').textContent), 'the running time');
     assert.notEqual(await app.script(() => document.querySelector('#m6 .audio-fill').style.width), '0%');
-    await app.script(() => document.querySelector('#m6 .audio-btn').click());
+    await app.driver.findElement({ css: '#m6 .audio-btn' }).click();
     await until(() => document.querySelector('#m6 .audio-btn').getAttribute('aria-label') === 'Reproducir', 'the pause');
   });
 });

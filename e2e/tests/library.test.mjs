@@ -87,10 +87,13 @@ describe('first start language', () => {
   for (const [lang, expected] of [
     ['en_US.UTF-8', { open: 'Open a memory', locale: 'en' }],
     ['es_CL.UTF-8', { open: 'Abrir un kivora', locale: 'es' }],
+    ['fr_FR.UTF-8', { open: 'Abrir un kivora', locale: 'es' }],
   ]) {
     it(`follows the browser language ${lang} and stores it`, async () => {
       const app = await launch({ env: { LANG: lang, LANGUAGE: lang.slice(0, 5) } });
       await until(app, () => document.querySelector('.kv-open') !== null, 'the home screen');
+      // The web view takes its language from the process locale, which must be installed.
+      assert.equal(await app.script(() => navigator.language), lang.slice(0, 5).replace('_', '-'));
       assert.equal(await app.script(text, '.kv-open'), expected.open);
       assert.equal(await app.script(() => localStorage.getItem('kivorachat.locale.v1')), expected.locale);
       assert.notEqual(await app.script(text, '.kv-empty'), null);

@@ -10,7 +10,7 @@ after(async () => {
 });
 
 async function launch(options) {
-  const app = await launchApp({ ...options, env: { LANG: 'es_CL.UTF-8', LANGUAGE: 'es_CL', ...options?.env } });
+  const app = await launchApp(options);
   createdApps.push(app);
   return app;
 }
@@ -123,7 +123,7 @@ function sceneFrame(app) {
 }
 
 function sides(app) {
-  return app.script(() => [...document.querySelectorAll('.row')].map((row) => `${row.className}:${row.textContent.slice(0, 15)}`));
+  return app.script(() => [...document.querySelectorAll('.row')].map((row) => `${row.className}:${/desde ([A-Za-z]+)/.exec(row.textContent)[1]}`));
 }
 
 const title = (app) => app.script(() => document.querySelector('.chat-header .name')?.textContent);
@@ -153,7 +153,7 @@ describe('skins in the desktop app', () => {
     assert.ok(scene.frame.srcdoc.endsWith(`<style>${CALM_SCENE.css}</style><body>${CALM_SCENE.html}</body>`));
 
     // The sheet applies palette, skin and participant at once; Cancel keeps them.
-    await click(app, '.chat-header [aria-label="Personalizar"]');
+    await clickText(app, '.chat-header button', '⚙');
     await click(app, `.palette-dot[title="${otherPalette[0]}"]`);
     await until(app, (bg) => document.documentElement.style.getPropertyValue('--wa-bg') === bg, 'the other palette', otherPalette[1]);
     assert.ok((await sceneFrame(app)).frame.srcdoc.includes(`--wa-bg:${otherPalette[1]};`), 'the scene is recoloured');
@@ -167,10 +167,10 @@ describe('skins in the desktop app', () => {
     assert.deepEqual(look, { skin: 'kivorachat', bg: '#1f1e1a', out: '#3b3833', radius: '18px', border: '#443f39', opacity: '0' });
 
     assert.equal(await title(app), 'Luis');
-    assert.deepEqual(await sides(app), ['row in:hola desde Luis', 'row out:hola desde Ana']);
+    assert.deepEqual(await sides(app), ['row in:Luis', 'row out:Ana']);
     await clickText(app, '.field .skin-option .skin-label', 'Luis');
     await until(app, () => document.querySelector('.chat-header .name')?.textContent === 'Ana', 'the title after choosing Luis');
-    assert.deepEqual(await sides(app), ['row out:hola desde Luis', 'row in:hola desde Ana']);
+    assert.deepEqual(await sides(app), ['row out:Luis', 'row in:Ana']);
     await click(app, '.sheet-actions .btn-secondary');
     await until(app, () => document.querySelector('.sheet') === null, 'the sheet to close');
     assert.equal((await rootLook(app)).skin, 'kivorachat');
@@ -180,7 +180,7 @@ describe('skins in the desktop app', () => {
     assert.equal(ids.length, 1);
     assert.deepEqual(stored[ids[0]], { palette: 'tinta', skin: 'kivorachat', meSender: 'Luis' });
 
-    app = await app.restart();
+    app = await app.restart({ args: [] });
     createdApps.push(app);
     await until(app, () => document.querySelectorAll('.kivora-home li').length === 1, 'the stored library');
     assert.equal((await rootLook(app)).skin, 'classic', 'the library screen uses the default skin');
@@ -189,7 +189,7 @@ describe('skins in the desktop app', () => {
     await until(app, () => document.documentElement.getAttribute('data-skin') === 'kivorachat', 'the saved skin');
     assert.deepEqual(await rootLook(app), look);
     assert.equal(await title(app), 'Ana');
-    assert.deepEqual(await sides(app), ['row out:hola desde Luis', 'row in:hola desde Ana']);
+    assert.deepEqual(await sides(app), ['row out:Luis', 'row in:Ana']);
     await app.close();
   });
 
@@ -200,7 +200,7 @@ describe('skins in the desktop app', () => {
     await until(app, () => document.documentElement.style.getPropertyValue('--wa-bg') !== '', 'the skin');
     assert.deepEqual(await rootLook(app), { skin: 'classic', bg: '#0b141a', out: '#005c4b', radius: '', border: '', opacity: '0.05' });
     assert.equal(await app.script(() => document.querySelector('.chat iframe')), null);
-    await click(app, '.chat-header [aria-label="Personalizar"]');
+    await clickText(app, '.chat-header button', '⚙');
     assert.equal(await app.script(() => document.querySelector('.palette-dot.active')?.title), 'Oscuro');
     await app.close();
   });

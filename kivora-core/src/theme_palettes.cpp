@@ -32,11 +32,13 @@ Result<std::map<std::string, std::string>> read_colors(const rapidjson::Value* c
 
   std::map<std::string, std::string> values;
   for (const auto& [key, value] : members) {
-    if (!is_color_key(key))
+    if (!is_color_key(key)) {
       return fail("clave de color fuera de la lista blanca en la paleta " + at + ": " + quoted(key));
+    }
     if (!value->IsString()) return fail("el color debe ser texto");
-    if (!is_color_text(json_text(*value)))
+    if (!is_color_text(json_text(*value))) {
       return fail("el color de " + quoted(key) + " debe ser #rrggbb en minúsculas");
+    }
     values.emplace(key, json_text(*value));
   }
   return values;
@@ -82,8 +84,9 @@ Result<PaletteRecord> read_palette(const rapidjson::Value& entry, std::size_t n,
   record.colors = std::move(*colors);
 
   const rapidjson::Value* opacity = members.find("doodleOpacity");
-  if (opacity == nullptr || !opacity->IsNumber())
+  if (opacity == nullptr || !opacity->IsNumber()) {
     return fail("doodleOpacity de la paleta " + at + " debe ser un número");
+  }
   record.doodleOpacity = opacity->GetDouble();
   if (!within(record.doodleOpacity, 0, 1)) return fail("doodleOpacity de la paleta " + at + " debe estar entre 0 y 1");
 

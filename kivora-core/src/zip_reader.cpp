@@ -160,23 +160,27 @@ Result<Archive> Archive::open(std::shared_ptr<const Bytes> payload) {
   archive.entries_.reserve(static_cast<std::size_t>(
       std::min<std::uint64_t>(global.number_entry, archive.payload_->size() / kCentralRecordSize)));
 
-  std::string name_buffer(0xFFFF, '\0');
-  for (std::uint64_t i = 0; i < global.number_entry; ++i) {
-    const int moved = i == 0 ? unzGoToFirstFile(h.zip) : unzGoToNextFile(h.zip);
+  // The current central record into `entry`: its fields, then its raw name.
+  const auto read_record = [&h](Entry& entry) {
     unz_file_info64 info{};
-    if (moved != UNZ_OK ||
-        unzGetCurrentFileInfo64(h.zip, &info, name_buffer.data(), static_cast<uLong>(name_buffer.size()), nullptr, 0,
-                                nullptr, 0) != UNZ_OK) {
-      return fail("directorio central dañado en la entrada " + std::to_string(i + 1));
+    if (unzGetCurrentFileInfo64(h.zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+    entry.raw_name.resize(info.size_filename);
+    if (!entry.raw_name.empty() &&
+        unzGetCurrentFileInfo64(h.zip, nullptr, entry.raw_name.data(), static_cast<uLong>(entry.raw_name.size()),
+                                nullptr, 0, nullptr, 0) != UNZ_OK) {
+      return false;
     }
-    Entry entry;
-    entry.raw_name.assign(name_buffer.data(), std::min<std::size_t>(info.size_filename, name_buffer.size()));
     entry.flags = static_cast<std::uint16_t>(info.flag);
     entry.method = static_cast<std::uint16_t>(info.compression_method);
     entry.crc = static_cast<std::uint32_t>(info.crc);
     entry.compressed_size = info.compressed_size;
     entry.uncompressed_size = info.uncompressed_size;
-    if (unzGetFilePos64(h.zip, &entry.position) != UNZ_OK) {
+    return unzGetFilePos64(h.zip, &entry.position) == UNZ_OK;
+  };
+  for (std::uint64_t i = 0; i < global.number_entry; ++i) {
+    Entry entry;
+    const int moved = i == 0 ? unzGoToFirstFile(h.zip) : unzGoToNextFile(h.zip);
+    if (moved != UNZ_OK || !read_record(entry)) {
       return fail("directorio central dañado en la entrada " + std::to_string(i + 1));
     }
     archive.entries_.push_back(std::move(entry));

@@ -56,6 +56,11 @@ export function AudioPlayer({ src, locale }: Props) {
       audio.pause();
       return;
     }
+    // Play within the press itself when the source is there, so the engine sees a user gesture.
+    if (audio.getAttribute('src')) {
+      audio.play().catch(() => {});
+      return;
+    }
     load().then(() => audio.play()).catch(() => {});
   };
 

@@ -3,13 +3,58 @@
 
 /** How long the "flash" class stays on; the stylesheet's flash ring runs exactly this long. */
 export const FLASH_MS = 1300;
+/** How often a running smooth scroll is checked, and for how long at most. */
+const SETTLE_CHECK_MS = 120;
+const SETTLE_LIMIT_MS = 3000;
 
 const flashTimers = new WeakMap<Element, ReturnType<typeof setTimeout>>();
+let settling: ReturnType<typeof setTimeout> | undefined;
+
+function scrollingAncestor(el: Element): Element | null {
+  for (let node = el.parentElement; node; node = node.parentElement) {
+    const overflow = getComputedStyle(node).overflowY;
+    if (overflow === 'auto' || overflow === 'scroll') return node;
+  }
+  return document.scrollingElement;
+}
+
+function offCentre(el: Element, container: Element): number {
+  const box = el.getBoundingClientRect();
+  const frame = container.getBoundingClientRect();
+  return box.top + box.height / 2 - (frame.top + frame.height / 2);
+}
+
+/**
+ * Blocks of the conversation that come into view during a smooth scroll are laid out only then,
+ * and an engine without scroll anchoring lets the target drift away from where the scroll was
+ * aimed (or drops the animation). Once the scroll has come to rest, a target that is not centred
+ * is put there directly.
+ */
+function settle(el: Element): void {
+  const container = scrollingAncestor(el);
+  if (!container) return;
+  const started = performance.now();
+  let lastTop = Number.NaN;
+  const check = () => {
+    settling = undefined;
+    if (!el.isConnected) return;
+    const top = container.scrollTop;
+    if (top !== lastTop && performance.now() - started < SETTLE_LIMIT_MS) {
+      lastTop = top;
+      settling = setTimeout(check, SETTLE_CHECK_MS);
+      return;
+    }
+    if (Math.abs(offCentre(el, container)) > 2) el.scrollIntoView({ block: 'center' });
+  };
+  settling = setTimeout(check, SETTLE_CHECK_MS);
+}
 
 export function scrollToElement(id: string, flash: boolean): void {
   const el = document.getElementById(id);
   if (!el) return;
+  clearTimeout(settling);
   el.scrollIntoView({ behavior: 'smooth', block: 'center' });
+  settle(el);
   if (!flash) return;
   const running = flashTimers.get(el);
   if (running !== undefined) {

@@ -1,6 +1,6 @@
 // Parser for the plain text of a WhatsApp chat export (both layouts, Spanish and English).
 import type { Message } from '../records';
-import { headerMatcherFor, profileOfLines, timestampOf, type ExportProfile } from './exportHeader';
+import { headerMatcherFor, headerPatternFor, profileOfLines, timestampMaker, type ExportProfile } from './exportHeader';
 import { buildRecord } from './exportRecord';
 import { splitLines, stripperFor } from './exportText';
 
@@ -16,16 +16,8 @@ export interface ParseResult {
 
 const SENDER = /^(.{1,60}?): /;
 
-/**
- * Names seen before ": " on at least two header lines, by count (ties in order of first appearance).
- * A name seen once is left out on purpose: such lines are the notices the export attributes to someone.
- */
-function countSenders(rests: readonly string[]): string[] {
-  const counts = new Map<string, number>();
-  for (const rest of rests) {
-    const m = SENDER.exec(rest);
-    if (m !== null) counts.set(m[1], (counts.get(m[1]) ?? 0) + 1);
-  }
+/** Candidates counted at least twice, by count; equal counts keep the order of first appearance. */
+function sendersByCount(counts: Map<string, number>): string[] {
   return [...counts]
     .filter(([, count]) => count >= 2)
     .sort((x, y) => y[1] - x[1])
@@ -36,31 +28,35 @@ export function parseChat(text: string): ParseResult {
   const lines = splitLines(text);
   const strip = stripperFor(text);
   const profile = profileOfLines(lines);
-  const matchHeader = headerMatcherFor(profile);
+  const pattern = headerPatternFor(profile);
 
-  // Each line is matched once; only what the records need is kept of the header lines.
+  // First pass: which lines are headers, and the names seen before ": " on them. A name seen once is
+  // left out on purpose: such lines are the notices the export attributes to someone.
   const headerLines: number[] = [];
-  const stamps: string[] = [];
-  const rests: string[] = [];
+  const counts = new Map<string, number>();
   for (let i = 0; i < lines.length; i++) {
-    const header = matchHeader(strip(lines[i]));
+    const stripped = strip(lines[i]);
+    const header = pattern.exec(stripped);
     if (header === null) continue;
     headerLines.push(i);
-    stamps.push(timestampOf(header));
-    rests.push(header.rest);
+    const sender = SENDER.exec(stripped.slice(header[0].length));
+    if (sender !== null) counts.set(sender[1], (counts.get(sender[1]) ?? 0) + 1);
   }
-
-  const senders = countSenders(rests);
+  const senders = sendersByCount(counts);
   // Longest first, so that a name which starts another, longer name never takes the longer one's lines.
   const longestFirst = [...senders].sort((x, y) => y.length - x.length);
 
+  // Second pass: one record per header line with the lines that follow it.
+  const matchHeader = headerMatcherFor(profile);
+  const timestamp = timestampMaker();
   const messages: Message[] = [];
   for (let h = 0; h < headerLines.length; h++) {
     const start = headerLines[h];
     const end = h + 1 < headerLines.length ? headerLines[h + 1] : lines.length;
+    const header = matchHeader(strip(lines[start]))!;
 
     let sender: string | null = null;
-    let body = rests[h];
+    let body = header.rest;
     for (const name of longestFirst) {
       if (body.startsWith(name) && body.charCodeAt(name.length) === 0x3a /* ":" */) {
         sender = name.trimEnd();
@@ -73,7 +69,7 @@ export function parseChat(text: string): ParseResult {
       body += '\n' + strip(lines[i]);
       raw += '\n' + lines[i];
     }
-    messages.push(buildRecord({ id: h, ts: stamps[h], sender, body, raw }));
+    messages.push(buildRecord({ id: h, ts: timestamp(header), sender, body, raw }));
   }
 
   return {

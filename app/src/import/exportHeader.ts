@@ -114,9 +114,14 @@ export function profileOfLines(lines: readonly string[]): ExportProfile {
   };
 }
 
+/** The header pattern of the profile's layout; the only one that counts once the profile is known. */
+export function headerPatternFor(profile: ExportProfile): RegExp {
+  return HEADER_PATTERNS[profile.platform];
+}
+
 /** Matches a line already stripped of direction marks against the profile's header layout. */
 export function headerMatcherFor(profile: ExportProfile): (stripped: string) => ResolvedHeader | null {
-  const pattern = HEADER_PATTERNS[profile.platform];
+  const pattern = headerPatternFor(profile);
   return (stripped) => {
     const raw = matchRaw(pattern, stripped);
     return raw === null ? null : resolve(raw, profile.dateOrder);
@@ -134,7 +139,27 @@ export function detectProfile(text: string): { profile: ExportProfile; matchHead
 const TWO_DIGITS = Array.from({ length: 100 }, (_, n) => String(n).padStart(2, '0'));
 const two = (n: number) => (n < 100 ? TWO_DIGITS[n] : String(n));
 
-/** "YYYY-MM-DDTHH:MM:SS"; out-of-range values pass through as they are. */
-export function timestampOf(h: ResolvedHeader): string {
-  return `${h.year}-${two(h.month)}-${two(h.day)}T${two(h.hour)}:${two(h.minute)}:${two(h.second)}`;
+/**
+ * "YYYY-MM-DDTHH:MM:SS" for each header of an export; out-of-range values pass through as they are.
+ * Consecutive messages mostly share their day and often their time, so both halves are reused instead
+ * of building (and keeping) a new string per message.
+ */
+export function timestampMaker(): (h: ResolvedHeader) => string {
+  let dayOf: ResolvedHeader | null = null;
+  let day = '';
+  const times = new Map<number, string>();
+  return (h) => {
+    if (dayOf === null || dayOf.year !== h.year || dayOf.month !== h.month || dayOf.day !== h.day) {
+      dayOf = h;
+      day = `${h.year}-${two(h.month)}-${two(h.day)}`;
+    }
+    if (h.hour >= 100 || h.minute >= 100 || h.second >= 100) return day + `T${two(h.hour)}:${two(h.minute)}:${two(h.second)}`;
+    const key = (h.hour * 100 + h.minute) * 100 + h.second;
+    let time = times.get(key);
+    if (time === undefined) {
+      time = `T${two(h.hour)}:${two(h.minute)}:${two(h.second)}`;
+      times.set(key, time);
+    }
+    return day + time;
+  };
 }

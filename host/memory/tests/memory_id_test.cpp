@@ -29,6 +29,19 @@ TEST(MemoryId, PrintsSixteenLowercaseDigitsWithLeadingZeros) {
   EXPECT_EQ(memory_id_text(0xFEDCBA9876543210ULL), "fedcba9876543210");
 }
 
+TEST(MemoryId, EverySingleByteChangeGivesAnotherId) {
+  kivora::Bytes bytes(64, 0x5a);
+  const std::string original = memory_id(bytes);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    kivora::Bytes changed = bytes;
+    changed[i] ^= 0x01;
+    const std::string id = memory_id(changed);
+    EXPECT_NE(id, original) << i;
+    EXPECT_EQ(id.size(), 16u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+  }
+}
+
 TEST(MemoryId, BlockwiseHashEqualsOnePassAndStopsWhenCancelled) {
   kivora::Bytes big(3 * (1u << 20) + 17);
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i * 131 + (i >> 9));
