@@ -54,7 +54,9 @@ kivora::Result<kivora::Ok> write_under(int root, const std::vector<std::string>&
   Descriptor folder;
   int at = root;
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-    if (::mkdirat(at, parts[i].c_str(), 0755) != 0 && errno != EEXIST) return os_failure("create folder for", shown, errno);
+    if (::mkdirat(at, parts[i].c_str(), 0755) != 0 && errno != EEXIST) {
+      return os_failure("create folder for", shown, errno);
+    }
     Descriptor next(::openat(at, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (next.get() < 0) return os_failure("open folder for", shown, errno);
     folder = std::move(next);

@@ -127,13 +127,15 @@ function offsetFromCentre(id) {
   return Math.round(el.top + el.height / 2 - (body.top + body.height / 2));
 }
 
+/** The offset once it has stayed the same for a second (smooth scrolls and their correction done). */
 async function settledOffset(id) {
   let last = null;
-  for (let i = 0; i < 40; i++) {
+  let same = 0;
+  for (let i = 0; i < 60 && same < 5; i++) {
     const now = await app.script(offsetFromCentre, id);
-    if (now === last) return now;
+    same = now === last ? same + 1 : 0;
     last = now;
-    await pause(150);
+    await pause(200);
   }
   return last;
 }
@@ -201,17 +203,27 @@ describe('media tools', () => {
     await until(() => document.querySelector('.lightbox') === null, 'the lightbox to close');
   });
 
-  it('shows the voice note length and plays it', async () => {
+  it('shows the voice note length, plays it and keeps the bar full at the end', async () => {
     await app.script(() => document.getElementById('m6').scrollIntoView({ block: 'center' }));
     await until(() => document.querySelector('#m6 .audio-time').textContent === '1:15', 'the note length');
     assert.match(await app.script(() => document.querySelector('#m6 audio').src), /^blob:/);
+    assert.equal(await app.script(() => document.querySelector('#m6 .audio-fill').style.width), '0%');
+    // The test machine's null sound device plays faster than real time, so watch the events.
+    await app.script(() => {
+      window.__noteEvents = [];
+      for (const type of ['play', 'ended']) {
+        document.querySelector('#m6 audio').addEventListener(type, () => window.__noteEvents.push(type));
+      }
+    });
     await app.driver.findElement({ css: '#m6 .audio-btn' }).click();
-    await until(() => document.querySelector('#m6 .audio-btn').getAttribute('aria-label') === 'Pausar', 'playback');
-    assert.equal(await app.script(() => document.querySelector('#m6 .audio-btn').textContent), '❚❚');
-    await until(() => /^0:0[1-9]$/.test(document.querySelector('#m6 .audio-time').textContent), 'the running time');
-    assert.notEqual(await app.script(() => document.querySelector('#m6 .audio-fill').style.width), '0%');
-    await app.driver.findElement({ css: '#m6 .audio-btn' }).click();
-    await until(() => document.querySelector('#m6 .audio-btn').getAttribute('aria-label') === 'Reproducir', 'the pause');
+    await until(() => window.__noteEvents.join() === 'play,ended', 'the note to play to its end');
+    await until(() => document.querySelector('#m6 .audio-fill').style.width === '100%', 'a full bar');
+    const end = await app.script(() => ({
+      time: document.querySelector('#m6 .audio-time').textContent,
+      label: document.querySelector('#m6 .audio-btn').getAttribute('aria-label'),
+      glyph: document.querySelector('#m6 .audio-btn').textContent,
+    }));
+    assert.deepEqual(end, { time: '1:15', label: 'Reproducir', glyph: '▶' });
   });
 });
 
@@ -219,7 +231,7 @@ describe('search', () => {
   it('counts hits across accents, flashes them and wraps around both ways', async () => {
     await app.script(() => document.querySelector('.header-actions .hbtn[aria-label="Buscar"]').click());
     const field = await app.driver.findElement({ css: '.searchbar input' });
-    assert.equal(await app.script(() => document.activeElement === document.querySelector('.searchbar input')), true);
+    await until(() => document.activeElement === document.querySelector('.searchbar input'), 'the field to take the focus');
     await field.sendKeys('c');
     assert.equal(await app.script(() => document.querySelector('.search-count').textContent), '');
     await field.sendKeys('a');
@@ -230,7 +242,13 @@ describe('search', () => {
     await field.sendKeys('\uE008\uE007');
     await until(() => document.querySelector('.search-count').textContent === '3/3', 'wrap to the last hit');
     await until(() => document.getElementById('m999').classList.contains('flash'), 'the last hit to flash');
-    assert.ok(Math.abs(await settledOffset('m999')) < 40);
+    // The last message cannot reach the middle; it has to be in view at the end of the body.
+    await settledOffset('m999');
+    assert.equal(await app.script(() => {
+      const body = document.querySelector('.chat-body').getBoundingClientRect();
+      const el = document.getElementById('m999').getBoundingClientRect();
+      return el.top >= body.top && el.bottom <= body.bottom;
+    }), true);
     await field.sendKeys('\uE007');
     await until(() => document.querySelector('.search-count').textContent === '1/3', 'wrap to the first hit');
     await pause(1400);
@@ -258,11 +276,13 @@ describe('navigation', () => {
       const body = document.querySelector('.chat-body');
       return { far: body.scrollHeight - body.scrollTop - body.clientHeight, shown: document.querySelector('.fab-down') !== null };
     };
-    await app.script(() => {
+    // Blocks laid out on the way may grow the content: go to the end until it stays the end.
+    await until(() => {
       const body = document.querySelector('.chat-body');
+      const atEnd = body.scrollHeight - body.scrollTop - body.clientHeight < 1;
       body.scrollTop = body.scrollHeight;
-    });
-    await until(() => document.querySelector('.fab-down') === null, 'the button hidden at the end');
+      return atEnd && document.querySelector('.fab-down') === null;
+    }, 'the button hidden at the end');
     await app.script(() => { document.querySelector('.chat-body').scrollTop -= 650; });
     await pause(300);
     let now = await app.script(state);
@@ -272,8 +292,8 @@ describe('navigation', () => {
     now = await app.script(state);
     assert.ok(now.far > 700, JSON.stringify(now));
     if (process.env.KIVORA_E2E_SHOTS) {
-      await app.script(() => document.getElementById('m6').scrollIntoView({ block: 'start' }));
-      await pause(500);
+      await app.script(() => document.getElementById('m2').scrollIntoView({ block: 'start' }));
+      await pause(1500);
       fs.mkdirSync(process.env.KIVORA_E2E_SHOTS, { recursive: true });
       fs.writeFileSync(path.join(process.env.KIVORA_E2E_SHOTS, 'chat.png'), await app.driver.takeScreenshot(), 'base64');
     }

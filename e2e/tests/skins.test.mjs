@@ -145,12 +145,12 @@ describe('skins in the desktop app', () => {
     const scene = await sceneFrame(app);
     assert.equal(scene.chatClass, 'chat has-theme-scene');
     assert.ok(scene.firstChildIsFrame);
-    assert.deepEqual(
-      { ...scene.frame, srcdoc: undefined },
-      { className: 'theme-scene', sandbox: '', referrerpolicy: 'no-referrer', ariaHidden: 'true', tabIndex: -1, srcdoc: undefined, reachable: false, pointerEvents: 'none' },
-    );
-    assert.ok(scene.frame.srcdoc.includes(`--wa-bg:${systemPalette[1]};`));
-    assert.ok(scene.frame.srcdoc.endsWith(`<style>${CALM_SCENE.css}</style><body>${CALM_SCENE.html}</body>`));
+    const { srcdoc, ...attributes } = scene.frame;
+    assert.deepEqual(attributes, {
+      className: 'theme-scene', sandbox: '', referrerpolicy: 'no-referrer', ariaHidden: 'true', tabIndex: -1, reachable: false, pointerEvents: 'none',
+    });
+    assert.ok(srcdoc.includes(`--wa-bg:${systemPalette[1]};`));
+    assert.ok(srcdoc.endsWith(`<style>${CALM_SCENE.css}</style><body>${CALM_SCENE.html}</body>`));
 
     // The sheet applies palette, skin and participant at once; Cancel keeps them.
     await clickText(app, '.chat-header button', '⚙');

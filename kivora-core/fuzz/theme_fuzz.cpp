@@ -16,7 +16,12 @@ using kivora::PackageMap;
 using kivora::SharedBytes;
 using kivora::ThemeDescriptor;
 
-constexpr unsigned kParseFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
+// As the unpacking code reads "theme.json".
+constexpr unsigned kThemeJsonFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
+// For reading back our own JSON form only. Full precision gives back exactly the doubles that were written,
+// so the round trip can demand equality; it is not used on outside input because RapidJSON 1.1.0 reads out of
+// bounds in that mode on long runs of fraction digits, which our writer never produces.
+constexpr unsigned kReadBackFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
 
 // One zero-filled buffer that every fake file is a view into, so large files cost no allocation.
 const std::shared_ptr<const kivora::Bytes>& filler() {
@@ -79,7 +84,7 @@ PackageMap build_package(const rapidjson::Document& document, const std::uint8_t
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   rapidjson::Document document;
-  document.Parse<kParseFlags>(reinterpret_cast<const char*>(data), size);
+  document.Parse<kThemeJsonFlags>(reinterpret_cast<const char*>(data), size);
   if (document.HasParseError()) return 0;
 
   // The directory follows the descriptor's id so that most inputs get past the id rules.
@@ -99,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string json = kivora::theme_to_json(theme);
   rapidjson::Document again;
-  again.Parse<kParseFlags>(json.data(), json.size());
+  again.Parse<kReadBackFlags>(json.data(), json.size());
   require(!again.HasParseError() && again.IsObject() && again.MemberCount() == 7);
   require(again.MemberBegin()->name == "id" && again["scene"].IsNull());
 
@@ -111,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   with_scene.scene = kivora::SceneRecord{std::string(json), text_of(again["label"])};
   const std::string scene_json = kivora::theme_to_json(with_scene);
   rapidjson::Document third;
-  third.Parse<kParseFlags>(scene_json.data(), scene_json.size());
+  third.Parse<kReadBackFlags>(scene_json.data(), scene_json.size());
   require(!third.HasParseError() && third["scene"].IsObject() && text_of(third["scene"]["html"]) == json);
   return 0;
 }

@@ -51,18 +51,20 @@ Result<Bytes> read(const fs::path& path) {
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return os_error("failed to read file", path, errno);
   if (S_ISDIR(st.st_mode)) return os_error("failed to read file", path, EISDIR);
-  Bytes out;
-  out.reserve(static_cast<std::size_t>(st.st_size));
-  std::uint8_t buffer[1 << 16];
+  // Read straight into a buffer of the file's size; keep going if the file grew meanwhile.
+  Bytes out(static_cast<std::size_t>(st.st_size) + 1);
+  std::size_t used = 0;
   for (;;) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (used == out.size()) out.resize(out.size() * 2);
+    const ssize_t n = ::read(fd.get(), out.data() + used, out.size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
       return os_error("failed to read file", path, errno);
     }
     if (n == 0) break;
-    out.insert(out.end(), buffer, buffer + n);
+    used += static_cast<std::size_t>(n);
   }
+  out.resize(used);
   return out;
 }
 

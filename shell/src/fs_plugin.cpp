@@ -60,7 +60,11 @@ void add_commands(CommandRegistry& commands) {
                  if (target.error) return std::move(*target.error);
                  auto bytes = files::read(target.path);
                  if (auto error = failed(bytes)) return std::move(*error);
-                 return Outcome::success(json_string(as_text(std::get<files::Bytes>(bytes))));
+                 const auto text = as_text(std::get<files::Bytes>(bytes));
+                 if (!is_valid_utf8(text)) {
+                   return Outcome::failure("failed to read file " + target.path.string() + ": not valid UTF-8 text");
+                 }
+                 return Outcome::success(json_string(text));
                }));
   commands.add("fs.read_file", with_args("fs.read_file", [](State& state, const rapidjson::Value& args, std::string_view cmd) {
                  auto target = scoped(state, args, cmd, "path", Access::read);

@@ -42,8 +42,30 @@ TEST(JsonArgs, ReadsTypedMembers) {
 }
 
 TEST(JsonString, EscapesControlCharactersAndQuotes) {
-  EXPECT_EQ(shell::json_string("a\"b\\c\n\x01"), R"("a\"b\\c\n\u0001")");
-  EXPECT_EQ(shell::json_string("ñ"), "\"ñ\"");
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\"b\\c\n\x01", R"("a\"b\\c\n\u0001")"},
+      {"ñ €", "\"ñ €\""},
+      {"", R"("")"},
+      {"\r\t\b\f\x1f/", R"("\r\t\b\f\u001f/")"},
+      {std::string("nul\0end", 7), R"("nul\u0000end")"},
+  };
+  for (const auto& [text, json] : cases) {
+    EXPECT_EQ(shell::json_string(text), json);
+    // What is written reads back as the same text.
+    auto doc = shell::parse_args("{\"v\":" + json + "}");
+    ASSERT_TRUE(doc) << json;
+    EXPECT_EQ(shell::string_arg(*doc, "v"), text);
+  }
+}
+
+TEST(Utf8, AcceptsWellFormedTextOnly) {
+  for (const char* good : {"", "plain", "ñandú", "€", "\xf0\x9f\x98\x80", "\xef\xbf\xbd"}) {
+    EXPECT_TRUE(shell::is_valid_utf8(good)) << good;
+  }
+  for (const char* bad : {"\xff", "\xc3", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80",
+                          "a\x80b", "\xe2\x82"}) {
+    EXPECT_FALSE(shell::is_valid_utf8(bad)) << bad;
+  }
 }
 
 }  // namespace

@@ -104,6 +104,14 @@ TEST_F(PluginsTest, FailuresAreTextsNamingTheProblem) {
   EXPECT_FALSE(fs::exists(root_ / "x.json"));
 }
 
+TEST_F(PluginsTest, TextReadsRefuseBytesThatAreNotUtf8) {
+  std::ofstream(root_ / "latin1.txt", std::ios::binary) << "caf\xe9";
+  const auto text = call("fs.read_text_file", R"({"path":"latin1.txt"})");
+  EXPECT_FALSE(text.ok());
+  EXPECT_NE(text.text().find("not valid UTF-8"), std::string::npos) << text.text();
+  expect_ok(call("fs.read_file", R"({"path":"latin1.txt"})"), R"("Y2Fm6Q==")");
+}
+
 TEST_F(PluginsTest, RefusesEverythingOutsideTheDataFolder) {
   const auto outside = (base_ / "picked" / "memory.kivora").string();
   const std::pair<const char*, std::string> cases[] = {

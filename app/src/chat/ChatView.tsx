@@ -9,7 +9,7 @@ import { DateSheet } from './DateSheet';
 import { GoToBottom, isFarFromEnd } from './GoToBottom';
 import { Lightbox } from './Lightbox';
 import { MessageList } from './MessageList';
-import { scrollToElement } from './scrollToElement';
+import { scrollToElement, scrollToEnd } from './scrollToElement';
 import { SearchBar } from './SearchBar';
 import { useSearch } from './useSearch';
 import { useListReady } from './useListReady';
@@ -64,7 +64,9 @@ export function ChatView(props: ChatViewProps) {
   const onScroll = () => {
     if (body.current) setShowGoToBottom(isFarFromEnd(body.current));
   };
-  const goToBottom = () => body.current?.scrollTo({ top: body.current.scrollHeight, behavior: 'smooth' });
+  const goToBottom = () => {
+    if (body.current) scrollToEnd(body.current);
+  };
 
   return (
     <div class={hasScene ? 'chat has-theme-scene' : 'chat'}>

@@ -1,4 +1,4 @@
-import { useEffect, useRef } from 'preact/hooks';
+import { useLayoutEffect, useRef } from 'preact/hooks';
 import type { Locale } from '../records';
 import { translate } from '../i18n/catalogue';
 import { showsCounter } from './search';
@@ -17,7 +17,7 @@ interface Props {
 
 export function SearchBar({ query, count, position, locale, onQuery, onPrev, onNext, onClose }: Props) {
   const field = useRef<HTMLInputElement>(null);
-  useEffect(() => field.current?.focus(), []);
+  useLayoutEffect(() => field.current?.focus(), []);
 
   const onKeyDown = (e: KeyboardEvent) => {
     if (e.key === 'Enter') {

@@ -1,5 +1,6 @@
-// Scrolls an element of the chat into the middle of its scrolling container, optionally
-// flashing it so that the reader sees which message a search landed on.
+// Scrolling for the chat's tools: an element into the middle of its scrolling container,
+// optionally flashing it so that the reader sees which message a search landed on, and a
+// container to its end.
 
 /** How long the "flash" class stays on; the stylesheet's flash ring runs exactly this long. */
 export const FLASH_MS = 1300;
@@ -27,34 +28,37 @@ function offCentre(el: Element, container: Element): number {
 /**
  * Blocks of the conversation that come into view during a smooth scroll are laid out only then,
  * and an engine without scroll anchoring lets the target drift away from where the scroll was
- * aimed (or drops the animation). Once the scroll has come to rest, a target that is not centred
- * is put there directly.
+ * aimed (or drops the animation). Once the scroll has come to rest, `correct` puts things right.
  */
-function settle(el: Element): void {
-  const container = scrollingAncestor(el);
-  if (!container) return;
+function settle(container: Element, target: Element, correct: () => void): void {
   const started = performance.now();
   let lastTop = Number.NaN;
   const check = () => {
     settling = undefined;
-    if (!el.isConnected) return;
+    if (!target.isConnected) return;
     const top = container.scrollTop;
-    if (top !== lastTop && performance.now() - started < SETTLE_LIMIT_MS) {
+    if (top !== lastTop) {
       lastTop = top;
-      settling = setTimeout(check, SETTLE_CHECK_MS);
+      // A scroll still moving after the limit is the reader's own; leave it alone.
+      if (performance.now() - started < SETTLE_LIMIT_MS) settling = setTimeout(check, SETTLE_CHECK_MS);
       return;
     }
-    if (Math.abs(offCentre(el, container)) > 2) el.scrollIntoView({ block: 'center' });
+    correct();
   };
+  clearTimeout(settling);
   settling = setTimeout(check, SETTLE_CHECK_MS);
 }
 
 export function scrollToElement(id: string, flash: boolean): void {
   const el = document.getElementById(id);
   if (!el) return;
-  clearTimeout(settling);
   el.scrollIntoView({ behavior: 'smooth', block: 'center' });
-  settle(el);
+  const container = scrollingAncestor(el);
+  if (container) {
+    settle(container, el, () => {
+      if (Math.abs(offCentre(el, container)) > 2) el.scrollIntoView({ block: 'center' });
+    });
+  }
   if (!flash) return;
   const running = flashTimers.get(el);
   if (running !== undefined) {
@@ -68,4 +72,14 @@ export function scrollToElement(id: string, flash: boolean): void {
     el.classList.remove('flash');
     flashTimers.delete(el);
   }, FLASH_MS));
+}
+
+/** Scrolls a container smoothly to its end, and again directly if its content grew meanwhile. */
+export function scrollToEnd(container: Element): void {
+  container.scrollTo({ top: container.scrollHeight, behavior: 'smooth' });
+  settle(container, container, () => {
+    if (container.scrollHeight - container.scrollTop - container.clientHeight > 1) {
+      container.scrollTop = container.scrollHeight;
+    }
+  });
 }

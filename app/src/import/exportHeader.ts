@@ -42,7 +42,9 @@ const HEADER_PATTERNS: Record<ExportPlatform, RegExp> = {
 // Only the first lines decide the profile, so a long chat costs no more to classify than a short one.
 const PROFILE_SAMPLE_LINES = 80;
 
-function rawOf(m: RegExpExecArray, line: string): RawHeader {
+function matchRaw(pattern: RegExp, line: string): RawHeader | null {
+  const m = pattern.exec(line);
+  if (m === null) return null;
   return {
     a: Number(m[1]),
     b: Number(m[2]),
@@ -53,11 +55,6 @@ function rawOf(m: RegExpExecArray, line: string): RawHeader {
     ampm: m[7] === undefined ? null : (m[7].toLowerCase() as 'a' | 'p'),
     rest: line.slice(m[0].length),
   };
-}
-
-function matchRaw(pattern: RegExp, line: string): RawHeader | null {
-  const m = pattern.exec(line);
-  return m === null ? null : rawOf(m, line);
 }
 
 function resolve(raw: RawHeader, order: DateOrder): ResolvedHeader {

@@ -34,7 +34,8 @@ std::string json_error_text(rapidjson::ParseErrorCode code, kivora::ByteView doc
       ++column;  // continuation bytes belong to the character before them
     }
   }
-  return std::string(rapidjson::GetParseError_En(code)) + " at line " + std::to_string(line) + " column " + std::to_string(column);
+  return std::string(rapidjson::GetParseError_En(code)) + " at line " + std::to_string(line) + " column " +
+         std::to_string(column);
 }
 
 std::optional<std::string> check_json(kivora::ByteView document) {

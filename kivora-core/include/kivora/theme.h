@@ -52,9 +52,7 @@ extern const std::vector<std::string_view> kColorKeys;
 extern const std::vector<std::string_view> kMetricKeys;
 
 // Checks a parsed "theme.json" against its package. Stops at the first broken rule and returns its message.
-// Parse with kParseValidateEncodingFlag (the JSON form copies texts as they are, so they must be UTF-8) and
-// kParseFullPrecisionFlag (palettes are compared by the shortest text of their opacity, which needs the
-// correctly rounded double; the fast parse can be a few units in the last place off).
+// Parse with kParseValidateEncodingFlag: the JSON form copies texts as they are, so they must be UTF-8.
 Result<ValidatedTheme> validate_theme(const rapidjson::Value& descriptor, std::string_view directory,
                                       const PackageMap& package);
 

@@ -19,6 +19,9 @@ std::optional<std::string> string_arg(const rapidjson::Value& args, const char* 
 // The JSON text of a string value (quoted and escaped).
 std::string json_string(std::string_view text);
 
+// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values above U+10FFFF).
+bool is_valid_utf8(std::string_view text);
+
 // The text for an argument that is missing or has the wrong type.
 std::string invalid_arg(std::string_view command, std::string_view name, std::string_view expected);
 

@@ -15,13 +15,12 @@ struct Call {
 };
 
 void send(const Call& call) {
-  gint64 t0 = g_get_monotonic_time();
-  JSCValue* value = jsc_value_new_string(call.js, call.answer.c_str());
-  gint64 t1 = g_get_monotonic_time();
+  // The reply is one string the page parses: far cheaper than building JS values here.
+  GBytes* bytes = g_bytes_new_static(call.answer.data(), call.answer.size());
+  JSCValue* value = jsc_value_new_string_from_bytes(call.js, bytes);
+  g_bytes_unref(bytes);
   webkit_script_message_reply_return_value(call.reply, value);
-  gint64 t2 = g_get_monotonic_time();
   g_object_unref(value);
-  fprintf(stderr, "TIMING new_string %ld return %ld size %zu\n", (long)(t1-t0), (long)(t2-t1), call.answer.size());
 }
 
 bool from_app_origin(WebKitWebView* view) {
@@ -55,13 +54,11 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
     g_task_run_in_thread(task, [](GTask*, gpointer, gpointer task_data, GCancellable*) {
       auto* c = static_cast<Call*>(task_data);
       Runtime& runtime = *c->window->app->runtime;
-      gint64 t0 = g_get_monotonic_time();
       auto parsed = parse_bridge_message(c->message);
       c->answer = encode_bridge_reply(
           parsed ? runtime.commands->dispatch(*runtime.state, c->window->config.allowed_commands, parsed->command,
                                               parsed->args_json)
                  : Outcome::failure("malformed bridge message"));
-      fprintf(stderr, "TIMING dispatch %ld\n", (long)(g_get_monotonic_time()-t0));
     });
   }
   g_object_unref(task);

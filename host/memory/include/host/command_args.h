@@ -4,7 +4,6 @@
 
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "kivora/bytes.h"
 #include "kivora/result.h"
