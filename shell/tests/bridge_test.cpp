@@ -63,7 +63,7 @@ TEST(Utf8, AcceptsWellFormedTextOnly) {
     EXPECT_TRUE(shell::is_valid_utf8(good)) << good;
   }
   for (const char* bad : {"\xff", "\xc3", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80",
-                          "a\x80b", "\xe2\x82"}) {
+                          "a\x80" "b", "\xe2\x82"}) {
     EXPECT_FALSE(shell::is_valid_utf8(bad)) << bad;
   }
 }
