@@ -37,6 +37,9 @@ const ES = {
   'lightbox.close': 'Cerrar',
   'audio.pause': 'Pausar',
   'audio.play': 'Reproducir',
+  'audio.speed': 'Velocidad de reproducción',
+  'lightbox.prev': 'Foto anterior',
+  'lightbox.next': 'Foto siguiente',
 } as const;
 
 /** Every key of the interface; the Spanish table is the complete one. */
@@ -78,6 +81,9 @@ const EN: Record<MessageKey, string> = {
   'lightbox.close': 'Close',
   'audio.pause': 'Pause',
   'audio.play': 'Play',
+  'audio.speed': 'Playback speed',
+  'lightbox.prev': 'Previous photo',
+  'lightbox.next': 'Next photo',
 };
 
 type Table = Readonly<Partial<Record<string, string>>>;

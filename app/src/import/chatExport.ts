@@ -1,8 +1,8 @@
 // Parser for the plain text of a WhatsApp chat export (both layouts, Spanish and English).
 import type { Message } from '../records';
-import { headerMatcherFor, headerPatternFor, profileOfLines, timestampMaker, type ExportProfile } from './exportHeader';
+import { HeaderScanner, profileOfLines, timestampMaker, type ExportProfile } from './exportHeader';
 import { buildRecord } from './exportRecord';
-import { splitLines, stripperFor } from './exportText';
+import { hasDirectionMarks, isLineTerminator, splitLines, stripDirectionMarks } from './exportText';
 
 export { detectProfile } from './exportHeader';
 export type { DateOrder, ExportPlatform, ExportProfile, HeaderMatcher, ResolvedHeader } from './exportHeader';
@@ -14,7 +14,21 @@ export interface ParseResult {
   unknownLineCount: number;
 }
 
-const SENDER = /^(.{1,60}?): /;
+// The sender pattern `^(.{1,60}?): ` takes at most 60 characters before ": ".
+const LONGEST_SENDER = 60;
+
+/**
+ * Where the name of `^(.{1,60}?): ` at `from` ends (at its ":"), or -1: the shortest start of 1 to 60
+ * characters, none of them a line terminator, that ": " follows.
+ */
+function senderEnd(text: string, from: number): number {
+  for (let end = from + 1; end <= from + LONGEST_SENDER; end++) {
+    const code = text.charCodeAt(end - 1);
+    if (code !== code /* past the end */ || isLineTerminator(code)) return -1;
+    if (text.charCodeAt(end) === 0x3a /* ":" */ && text.charCodeAt(end + 1) === 0x20) return end;
+  }
+  return -1;
+}
 
 /** Candidates counted at least twice, by count; equal counts keep the order of first appearance. */
 function sendersByCount(counts: Map<string, number>): string[] {
@@ -24,58 +38,99 @@ function sendersByCount(counts: Map<string, number>): string[] {
     .map(([name]) => name);
 }
 
-export function parseChat(text: string): ParseResult {
-  const lines = splitLines(text);
-  const strip = stripperFor(text);
-  const profile = profileOfLines(lines);
-  const pattern = headerPatternFor(profile);
+/**
+ * The text the parser walks: the export's lines, stripped of direction marks, joined by "\n" alone, and
+ * the raw form of a run of lines. Without direction marks that is the text itself (with "\r\n" turned
+ * into "\n"), and both bodies and raw forms are slices of it rather than strings built line by line.
+ */
+interface Source {
+  text: string;
+  raw(firstLine: number, endLine: number, start: number, end: number): string;
+}
 
-  // First pass: which lines are headers, and the names seen before ": " on them. A name seen once is
-  // left out on purpose: such lines are the notices the export attributes to someone.
-  const headerLines: number[] = [];
-  const counts = new Map<string, number>();
-  for (let i = 0; i < lines.length; i++) {
-    const stripped = strip(lines[i]);
-    const header = pattern.exec(stripped);
-    if (header === null) continue;
-    headerLines.push(i);
-    const sender = SENDER.exec(stripped.slice(header[0].length));
-    if (sender !== null) counts.set(sender[1], (counts.get(sender[1]) ?? 0) + 1);
+function sourceOf(text: string): Source {
+  if (!hasDirectionMarks(text)) {
+    const joined = text.includes('\r\n') ? text.replaceAll('\r\n', '\n') : text;
+    return { text: joined, raw: (_first, _end, start, end) => joined.slice(start, end) };
   }
+  const lines = splitLines(text);
+  return {
+    text: lines.map(stripDirectionMarks).join('\n'),
+    raw: (first, end) => lines.slice(first, end).join('\n'),
+  };
+}
+
+/** The lines of a "\n"-separated text one at a time, so that the profile reads only the ones it needs. */
+function* linesOf(text: string): Generator<string> {
+  let at = 0;
+  for (let end = text.indexOf('\n'); end >= 0; end = text.indexOf('\n', at)) {
+    yield text.slice(at, end);
+    at = end + 1;
+  }
+  yield text.slice(at);
+}
+
+export function parseChat(input: string): ParseResult {
+  const source = sourceOf(input);
+  const text = source.text;
+  const profile = profileOfLines(linesOf(text));
+  const scanner = new HeaderScanner(profile);
+  const timestamp = timestampMaker();
+
+  // First pass: where the header lines and their rests start, their timestamps, and the names seen before
+  // ": " on them. A name seen once is left out on purpose: such lines are the notices the export
+  // attributes to someone.
+  const lineStarts: number[] = [];
+  const lineNumbers: number[] = [];
+  const restStarts: number[] = [];
+  const stamps: string[] = [];
+  const counts = new Map<string, number>();
+  let lineCount = 0;
+  for (let at = 0; ; lineCount++) {
+    if (scanner.match(text, at)) {
+      lineStarts.push(at);
+      lineNumbers.push(lineCount);
+      restStarts.push(scanner.restStart);
+      stamps.push(timestamp(scanner));
+      const end = senderEnd(text, scanner.restStart);
+      if (end >= 0) {
+        const name = text.slice(scanner.restStart, end);
+        counts.set(name, (counts.get(name) ?? 0) + 1);
+      }
+    }
+    const next = text.indexOf('\n', at);
+    if (next < 0) break;
+    at = next + 1;
+  }
+  lineCount++;
   const senders = sendersByCount(counts);
   // Longest first, so that a name which starts another, longer name never takes the longer one's lines.
   const longestFirst = [...senders].sort((x, y) => y.length - x.length);
+  const trimmedNames = new Map(senders.map((name) => [name, name.trimEnd()]));
 
-  // Second pass: one record per header line with the lines that follow it.
-  const matchHeader = headerMatcherFor(profile);
-  const timestamp = timestampMaker();
-  const messages: Message[] = [];
-  for (let h = 0; h < headerLines.length; h++) {
-    const start = headerLines[h];
-    const end = h + 1 < headerLines.length ? headerLines[h + 1] : lines.length;
-    const header = matchHeader(strip(lines[start]))!;
-
+  // Second pass: one record per header line with the lines that follow it, up to the next header.
+  const messages: Message[] = new Array(lineStarts.length);
+  for (let h = 0; h < lineStarts.length; h++) {
+    const last = h + 1 === lineStarts.length;
+    const end = last ? text.length : lineStarts[h + 1] - 1;
+    const rest = restStarts[h];
     let sender: string | null = null;
-    let body = header.rest;
+    let bodyStart = rest;
     for (const name of longestFirst) {
-      if (body.startsWith(name) && body.charCodeAt(name.length) === 0x3a /* ":" */) {
-        sender = name.trimEnd();
-        body = body.slice(body.charCodeAt(name.length + 1) === 0x20 ? name.length + 2 : name.length + 1);
+      if (text.startsWith(name, rest) && text.charCodeAt(rest + name.length) === 0x3a /* ":" */) {
+        sender = trimmedNames.get(name)!;
+        bodyStart = rest + name.length + (text.charCodeAt(rest + name.length + 1) === 0x20 ? 2 : 1);
         break;
       }
     }
-    let raw = lines[start];
-    for (let i = start + 1; i < end; i++) {
-      body += '\n' + strip(lines[i]);
-      raw += '\n' + lines[i];
-    }
-    messages.push(buildRecord({ id: h, ts: timestamp(header), sender, body, raw }));
+    const raw = source.raw(lineNumbers[h], last ? lineCount : lineNumbers[h + 1], lineStarts[h], end);
+    messages[h] = buildRecord(h, stamps[h], sender, text.slice(bodyStart, end), raw);
   }
 
   return {
     messages,
-    participants: [...new Set(senders.map((name) => name.trimEnd()))],
+    participants: [...new Set(senders.map((name) => trimmedNames.get(name)!))],
     profile,
-    unknownLineCount: headerLines.length === 0 ? lines.length : headerLines[0],
+    unknownLineCount: lineNumbers.length === 0 ? lineCount : lineNumbers[0],
   };
 }

@@ -1,6 +1,6 @@
 // Message headers of a chat export: the two layouts, how the layout and date order are detected, and how
 // a header's numbers become a date and time.
-import { splitLines, stripDirectionMarks } from './exportText';
+import { isWhiteSpace, splitLines, stripDirectionMarks } from './exportText';
 
 export type ExportPlatform = 'ios' | 'android';
 export type DateOrder = 'DMY' | 'MDY' | 'YMD';
@@ -10,13 +10,16 @@ export interface ExportProfile {
   dateOrder: DateOrder;
 }
 
-export interface ResolvedHeader {
+export interface DateTime {
   year: number;
   month: number;
   day: number;
   hour: number;
   minute: number;
   second: number;
+}
+
+export interface ResolvedHeader extends DateTime {
   rest: string;
 }
 
@@ -30,48 +33,63 @@ interface RawHeader {
   minute: number;
   second: number | null;
   ampm: 'a' | 'p' | null;
-  rest: string;
 }
 
-// Bracketed headers come from the iPhone app, dash headers from the Android app.
-const HEADER_PATTERNS: Record<ExportPlatform, RegExp> = {
-  ios: /^\[(\d{1,4})[/.\-](\d{1,2})[/.\-](\d{1,4}),?\s+(\d{1,2}):(\d{2})(?::(\d{2}))?\s*(?:([ap])\.?\s?m\.?)?\]\s*/i,
-  android: /^(\d{1,4})[/.\-](\d{1,2})[/.\-](\d{1,4}),?\s+(\d{1,2}):(\d{2})(?::(\d{2}))?\s*(?:([ap])\.?\s?m\.?)?\s+-\s+/i,
+// Bracketed headers come from the iPhone app, dash headers from the Android app. In the dash layout the
+// white space before the morning/afternoon mark sits inside the optional group: it matches exactly what
+// `\s*(?:([ap])\.?\s?m\.?)?\s+-\s+` matches, without trying every split of a long white-space run
+// between two quantifiers.
+const HEADER_SOURCES: Record<ExportPlatform, string> = {
+  ios: String.raw`\[(\d{1,4})[/.\-](\d{1,2})[/.\-](\d{1,4}),?\s+(\d{1,2}):(\d{2})(?::(\d{2}))?\s*(?:([ap])\.?\s?m\.?)?\]\s*`,
+  android: String.raw`(\d{1,4})[/.\-](\d{1,2})[/.\-](\d{1,4}),?\s+(\d{1,2}):(\d{2})(?::(\d{2}))?(?:\s*([ap])\.?\s?m\.?)?\s+-\s+`,
 };
+
+/** The header patterns for one line held as its own string. */
+const HEADER_PATTERNS: Record<ExportPlatform, RegExp> = {
+  ios: new RegExp('^' + HEADER_SOURCES.ios, 'i'),
+  android: new RegExp('^' + HEADER_SOURCES.android, 'i'),
+};
+
+/**
+ * The same patterns for a line inside a whole text whose lines end at "\n": sticky at the line's start,
+ * with white space that cannot run past the line's end, so they match exactly what the line alone does.
+ */
+function inTextPattern(platform: ExportPlatform): RegExp {
+  return new RegExp(HEADER_SOURCES[platform].replaceAll(String.raw`\s`, String.raw`[^\S\n]`), 'iy');
+}
 
 // Only the first lines decide the profile, so a long chat costs no more to classify than a short one.
 const PROFILE_SAMPLE_LINES = 80;
 
-function matchRaw(pattern: RegExp, line: string): RawHeader | null {
+function matchRaw(pattern: RegExp, line: string): { raw: RawHeader; rest: string } | null {
   const m = pattern.exec(line);
   if (m === null) return null;
   return {
-    a: Number(m[1]),
-    b: Number(m[2]),
-    c: Number(m[3]),
-    hour: Number(m[4]),
-    minute: Number(m[5]),
-    second: m[6] === undefined ? null : Number(m[6]),
-    ampm: m[7] === undefined ? null : (m[7].toLowerCase() as 'a' | 'p'),
+    raw: {
+      a: Number(m[1]),
+      b: Number(m[2]),
+      c: Number(m[3]),
+      hour: Number(m[4]),
+      minute: Number(m[5]),
+      second: m[6] === undefined ? null : Number(m[6]),
+      ampm: m[7] === undefined ? null : (m[7].toLowerCase() as 'a' | 'p'),
+    },
     rest: line.slice(m[0].length),
   };
 }
 
-function resolve(raw: RawHeader, order: DateOrder): ResolvedHeader {
-  const [year, month, day] =
-    order === 'YMD' ? [raw.a, raw.b, raw.c] : order === 'MDY' ? [raw.c, raw.a, raw.b] : [raw.c, raw.b, raw.a];
+/** Writes the date and time a raw header stands for, in the given date order, into `out`. */
+function resolveInto(raw: RawHeader, order: DateOrder, out: DateTime): void {
+  const year = order === 'YMD' ? raw.a : raw.c;
+  out.year = year < 100 ? year + 2000 : year;
+  out.month = order === 'MDY' ? raw.a : raw.b;
+  out.day = order === 'YMD' ? raw.c : order === 'MDY' ? raw.b : raw.a;
   let hour = raw.hour;
   if (raw.ampm === 'p' && hour < 12) hour += 12;
   else if (raw.ampm === 'a' && hour === 12) hour = 0;
-  return {
-    year: year < 100 ? year + 2000 : year,
-    month,
-    day,
-    hour,
-    minute: raw.minute,
-    second: raw.second ?? 0,
-    rest: raw.rest,
-  };
+  out.hour = hour;
+  out.minute = raw.minute;
+  out.second = raw.second ?? 0;
 }
 
 function decideDateOrder(samples: RawHeader[]): DateOrder {
@@ -83,26 +101,27 @@ function decideDateOrder(samples: RawHeader[]): DateOrder {
   return 'DMY';
 }
 
-/** The profile read from the first non-empty lines of an export already split into lines. */
-export function profileOfLines(lines: readonly string[]): ExportProfile {
+/** The profile read from the first non-empty lines of an export, given one line at a time. */
+export function profileOfLines(lines: Iterable<string>): ExportProfile {
   let bracketed = 0;
   let dashed = 0;
   const samples: RawHeader[] = [];
   let seen = 0;
-  for (let i = 0; i < lines.length && seen < PROFILE_SAMPLE_LINES; i++) {
-    const line = stripDirectionMarks(lines[i]);
+  for (const original of lines) {
+    if (seen >= PROFILE_SAMPLE_LINES) break;
+    const line = stripDirectionMarks(original);
     if (line.trim() === '') continue;
     seen++;
     const ios = matchRaw(HEADER_PATTERNS.ios, line);
     if (ios !== null) {
       bracketed++;
-      samples.push(ios);
+      samples.push(ios.raw);
       continue;
     }
     const android = matchRaw(HEADER_PATTERNS.android, line);
     if (android !== null) {
       dashed++;
-      samples.push(android);
+      samples.push(android.raw);
     }
   }
   return {
@@ -111,25 +130,94 @@ export function profileOfLines(lines: readonly string[]): ExportProfile {
   };
 }
 
-/** The header pattern of the profile's layout; the only one that counts once the profile is known. */
-export function headerPatternFor(profile: ExportProfile): RegExp {
-  return HEADER_PATTERNS[profile.platform];
-}
-
-/** Matches a line already stripped of direction marks against the profile's header layout. */
-export function headerMatcherFor(profile: ExportProfile): (stripped: string) => ResolvedHeader | null {
-  const pattern = headerPatternFor(profile);
-  return (stripped) => {
-    const raw = matchRaw(pattern, stripped);
-    return raw === null ? null : resolve(raw, profile.dateOrder);
-  };
-}
-
 /** Finds out the layout and date order of an export and gives the matcher for its header lines. */
 export function detectProfile(text: string): { profile: ExportProfile; matchHeader: HeaderMatcher } {
   const profile = profileOfLines(splitLines(text));
-  const matchStripped = headerMatcherFor(profile);
-  return { profile, matchHeader: (line) => matchStripped(stripDirectionMarks(line)) };
+  const pattern = HEADER_PATTERNS[profile.platform];
+  return {
+    profile,
+    matchHeader: (line) => {
+      const m = matchRaw(pattern, stripDirectionMarks(line));
+      if (m === null) return null;
+      const header: ResolvedHeader = { year: 0, month: 0, day: 0, hour: 0, minute: 0, second: 0, rest: m.rest };
+      resolveInto(m.raw, profile.dateOrder, header);
+      return header;
+    },
+  };
+}
+
+const isDigit = (code: number) => code >= 0x30 && code <= 0x39;
+
+/**
+ * Finds the profile's headers in place in a whole text whose lines end at "\n", without making a string
+ * per line or per captured number. After a successful `match` it holds where the header's rest starts
+ * and the resolved date and time; it is reused from line to line.
+ */
+export class HeaderScanner implements DateTime {
+  restStart = 0;
+  year = 0;
+  month = 0;
+  day = 0;
+  hour = 0;
+  minute = 0;
+  second = 0;
+  private readonly pattern: RegExp;
+  private readonly bracketed: boolean;
+  private readonly raw: RawHeader = { a: 0, b: 0, c: 0, hour: 0, minute: 0, second: null, ampm: null };
+
+  constructor(private readonly profile: ExportProfile) {
+    this.bracketed = profile.platform === 'ios';
+    this.pattern = inTextPattern(profile.platform);
+  }
+
+  /** Whether the line that starts at `at` begins with a header. */
+  match(text: string, at: number): boolean {
+    const first = text.charCodeAt(at);
+    if (this.bracketed ? first !== 0x5b /* "[" */ : !isDigit(first)) return false;
+    this.pattern.lastIndex = at;
+    if (!this.pattern.test(text)) return false;
+    this.restStart = this.pattern.lastIndex;
+    this.readNumbers(text, this.bracketed ? at + 1 : at);
+    resolveInto(this.raw, this.profile.dateOrder, this);
+    return true;
+  }
+
+  /**
+   * Reads the numbers of a header the pattern has accepted. Each group is a whole run of digits ended by
+   * a character that is not a digit, the optional second is present exactly when ":" follows the minute,
+   * and the mark is present exactly when its letter follows the white space after the time: no other
+   * reading of an accepted header exists, so this gives what the pattern's groups capture.
+   */
+  private readNumbers(text: string, from: number): void {
+    const raw = this.raw;
+    let i = from;
+    let code = 0;
+    const number = () => {
+      let value = 0;
+      while (isDigit((code = text.charCodeAt(i)))) {
+        value = value * 10 + code - 0x30;
+        i++;
+      }
+      return value;
+    };
+    raw.a = number();
+    i++;
+    raw.b = number();
+    i++;
+    raw.c = number();
+    if (text.charCodeAt(i) === 0x2c /* "," */) i++;
+    while (isWhiteSpace(text.charCodeAt(i))) i++;
+    raw.hour = number();
+    i++;
+    raw.minute = number();
+    if (text.charCodeAt(i) === 0x3a /* ":" */) {
+      i++;
+      raw.second = number();
+    } else raw.second = null;
+    while (isWhiteSpace(text.charCodeAt(i))) i++;
+    const letter = text.charCodeAt(i) | 0x20; // ASCII lower case
+    raw.ampm = letter === 0x61 ? 'a' : letter === 0x70 ? 'p' : null;
+  }
 }
 
 // Two-digit forms of 0-99; exports repeat the same few values on every line.
@@ -141,22 +229,26 @@ const two = (n: number) => (n < 100 ? TWO_DIGITS[n] : String(n));
  * Consecutive messages mostly share their day and often their time, so both halves are reused instead
  * of building (and keeping) a new string per message.
  */
-export function timestampMaker(): (h: ResolvedHeader) => string {
-  let dayOf: ResolvedHeader | null = null;
-  let day = '';
+export function timestampMaker(): (h: DateTime) => string {
+  let year = -1;
+  let month = -1;
+  let day = -1;
+  let date = '';
   const times = new Map<number, string>();
   return (h) => {
-    if (dayOf === null || dayOf.year !== h.year || dayOf.month !== h.month || dayOf.day !== h.day) {
-      dayOf = h;
-      day = `${h.year}-${two(h.month)}-${two(h.day)}`;
+    if (year !== h.year || month !== h.month || day !== h.day) {
+      year = h.year;
+      month = h.month;
+      day = h.day;
+      date = `${h.year}-${two(h.month)}-${two(h.day)}`;
     }
-    if (h.hour >= 100 || h.minute >= 100 || h.second >= 100) return day + `T${two(h.hour)}:${two(h.minute)}:${two(h.second)}`;
+    if (h.hour >= 100 || h.minute >= 100 || h.second >= 100) return date + `T${two(h.hour)}:${two(h.minute)}:${two(h.second)}`;
     const key = (h.hour * 100 + h.minute) * 100 + h.second;
     let time = times.get(key);
     if (time === undefined) {
       time = `T${two(h.hour)}:${two(h.minute)}:${two(h.second)}`;
       times.set(key, time);
     }
-    return day + time;
+    return date + time;
   };
 }

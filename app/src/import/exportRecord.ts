@@ -1,62 +1,70 @@
 // Turns one assembled message of a chat export into a message record: the edited mark, the system
 // notices the export attributes to a sender, and the three ways exports write an attachment.
 import { kindOfFileName, type Attachment, type Message } from '../records';
+import { isLineTerminator, isWhiteSpace } from './exportText';
 
-const EDITED_MARK = /\s*<\s*(?:se editó este mensaje\.?|this message was edited)\s*>\s*$/i;
+// The edited mark from its "<" on; `editedMarkIndex` adds the white space before it.
+const EDITED_MARK_FROM_OPENING = /<\s*(?:se editó este mensaje\.?|this message was edited)\s*>\s*$/iy;
 // The end-to-end encryption notice and the security-code change notice, in Spanish and English.
 const SYSTEM_NOTICE =
   /cifrad[oa]s de extremo a extremo|end-to-end encrypted|cambió tu código de seguridad|your security code (?:with|changed)/i;
 const OMITTED_MEDIA = /^<\s*(?:multimedia omitid[oa]|media omitted|[^>]*omitid[oa]|[^>]*omitted)\s*>$/i;
-const INLINE_ATTACHMENT = /<\s*(?:adjunto|attached|attachment)\s*:\s*([^>]+?)\s*>/i;
 const INLINE_OPENING = /<\s*(?:adjunto|attached|attachment)\s*:/gi;
-const SUFFIX_ATTACHMENT = /^(.+?)\s*\((?:archivo adjunto|file attached)\)\s*$/i;
-const SUFFIX_ENDING = /\((?:archivo adjunto|file attached)\)$/i;
+const SUFFIX_MARKER = /\((?:archivo adjunto|file attached)\)$/i;
+const LONGEST_SUFFIX_MARKER = '(archivo adjunto)'.length;
 
-export interface AssembledMessage {
-  id: number;
-  ts: string;
-  sender: string | null;
-  body: string;
-  raw: string;
+/** Where white space that ends at `end` starts. */
+function whiteSpaceStart(text: string, end: number): number {
+  let start = end;
+  while (start > 0 && isWhiteSpace(text.charCodeAt(start - 1))) start--;
+  return start;
 }
 
 /**
- * Where the edited mark's match starts, or -1. The mark holds no "<", so its match starts in the white
- * space before the last "<": matching from there gives the same answer as scanning the whole body,
- * without retrying every position of a long text.
+ * Where the match of `\s*<\s*(?:se editó este mensaje\.?|this message was edited)\s*>\s*$` starts, or -1.
+ * The mark holds exactly one "<" and runs to the end, so its "<" is the body's last one and its match
+ * starts where the white space before that "<" starts; only that "<" is tried, which keeps a long run
+ * of white space from being rescanned from each of its positions.
  */
-function editedMarkIndex(body: string): number {
+export function editedMarkIndex(body: string): number {
   const open = body.lastIndexOf('<');
   if (open < 0) return -1;
-  let start = open;
-  while (start > 0 && body[start - 1].trim() === '') start--;
-  const m = EDITED_MARK.exec(body.slice(start));
-  return m === null ? -1 : start + m.index;
+  EDITED_MARK_FROM_OPENING.lastIndex = open;
+  return EDITED_MARK_FROM_OPENING.test(body) ? whiteSpaceStart(body, open) : -1;
 }
 
 /**
- * The inline marker's file name in a line, or null. The name cannot hold ">", so the pattern is run only
- * on the stretch from a marker's opening to the next ">": a long line without a closing bracket is not
- * rescanned from every "<".
+ * The file name of `<\s*(?:adjunto|attached|attachment)\s*:\s*([^>]+?)\s*>` in a line, trimmed, or null.
+ * From a marker's colon to the next ">" the name is everything but the white space at both ends, which is
+ * the trimmed stretch; a stretch of white space alone is a one-character name that trims to "". Only an
+ * empty stretch does not match, and then a later opening may.
  */
-function inlineFileName(line: string): string | null {
+export function inlineFileName(line: string): string | null {
   INLINE_OPENING.lastIndex = 0;
   for (let m = INLINE_OPENING.exec(line); m !== null; m = INLINE_OPENING.exec(line)) {
-    const close = line.indexOf('>', INLINE_OPENING.lastIndex);
+    const colon = INLINE_OPENING.lastIndex;
+    const close = line.indexOf('>', colon);
     if (close < 0) return null;
-    const found = INLINE_ATTACHMENT.exec(line.slice(m.index, close + 1));
-    if (found !== null) return found[1].trim();
+    if (close > colon) return line.slice(colon, close).trim();
     INLINE_OPENING.lastIndex = m.index + 1;
   }
   return null;
 }
 
-function suffixFileName(line: string): string | null {
-  // Only a line that ends with the marker can match, and checking that first keeps a long line from
-  // paying for the lazy scan of the name.
-  if (!SUFFIX_ENDING.test(line)) return null;
-  const m = SUFFIX_ATTACHMENT.exec(line);
-  return m === null ? null : m[1].trim();
+/**
+ * The file name of `^(.+?)\s*\((?:archivo adjunto|file attached)\)\s*$` in a trimmed line, trimmed, or
+ * null. The marker must close the line; the lazy name then ends where the white space before the marker
+ * starts (it takes at least one character), and it matches only when it holds no line terminator.
+ */
+export function suffixFileName(line: string): string | null {
+  const tail = Math.max(0, line.length - LONGEST_SUFFIX_MARKER);
+  const marker = SUFFIX_MARKER.exec(line.slice(tail));
+  if (marker === null) return null;
+  const markerStart = tail + marker.index;
+  const nameEnd = Math.max(1, whiteSpaceStart(line, markerStart));
+  if (nameEnd > markerStart) return null;
+  for (let i = 0; i < nameEnd; i++) if (isLineTerminator(line.charCodeAt(i))) return null;
+  return line.slice(0, nameEnd).trim();
 }
 
 interface FoundAttachment {
@@ -82,7 +90,7 @@ function findAttachment(text: string): FoundAttachment | null {
   const lines = text.split('\n');
   for (let i = 0; i < lines.length; i++) {
     const line = lines[i].trim();
-    if (line.startsWith('<') && OMITTED_MEDIA.test(line)) {
+    if (line.startsWith('<') && line.endsWith('>') && OMITTED_MEDIA.test(line)) {
       return {
         attachment: { fileName: '', mediaKey: null, kind: 'unknown', omitted: true },
         caption: lines.filter((_, j) => j !== i).join('\n').trim(),
@@ -94,31 +102,32 @@ function findAttachment(text: string): FoundAttachment | null {
   return null;
 }
 
-function systemNotice(m: AssembledMessage, text: string): Message {
-  const record: Message = { id: m.id, ts: m.ts, sender: null, kind: 'system' };
+function systemNotice(id: number, ts: string, text: string, raw: string): Message {
+  const record: Message = { id, ts, sender: null, kind: 'system' };
   const trimmed = text.trim();
   if (trimmed !== '') record.text = trimmed;
-  record.raw = m.raw;
+  record.raw = raw;
   return record;
 }
 
-export function buildRecord(m: AssembledMessage): Message {
-  if (m.sender === null) return systemNotice(m, m.body);
+/** The record of one message: its number, timestamp, sender (null: none fitted), body and raw lines. */
+export function buildRecord(id: number, ts: string, sender: string | null, body: string, raw: string): Message {
+  if (sender === null) return systemNotice(id, ts, body, raw);
 
-  let text = m.body;
+  let text = body;
   const mark = editedMarkIndex(text);
   if (mark >= 0) text = text.slice(0, mark).trimEnd();
 
-  if (SYSTEM_NOTICE.test(text)) return systemNotice(m, text);
+  if (SYSTEM_NOTICE.test(text)) return systemNotice(id, ts, text, raw);
 
   const found = findAttachment(text);
-  const record: Message = { id: m.id, ts: m.ts, sender: m.sender, kind: found === null ? 'text' : 'media' };
+  const record: Message = { id, ts, sender, kind: found === null ? 'text' : 'media' };
   if (found === null) record.text = text;
   else {
     if (found.caption !== '') record.text = found.caption;
     record.attachment = found.attachment;
   }
   if (mark >= 0) record.edited = true;
-  record.raw = m.raw;
+  record.raw = raw;
   return record;
 }

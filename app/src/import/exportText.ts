@@ -9,14 +9,33 @@ export function stripDirectionMarks(line: string): string {
   return line.replace(DIRECTION_MARKS, '');
 }
 
-const unchanged = (line: string) => line;
-
-/** The stripping a text needs: none at all when it holds no mark, which saves a scan of every line. */
-export function stripperFor(text: string): (line: string) => string {
-  return ANY_DIRECTION_MARK.test(text) ? stripDirectionMarks : unchanged;
+export function hasDirectionMarks(text: string): boolean {
+  return ANY_DIRECTION_MARK.test(text);
 }
 
 /** Lines are separated by "\n" or "\r\n"; a lone "\r" stays inside its line. */
 export function splitLines(text: string): string[] {
   return text.split(/\r?\n/);
+}
+
+/** The code units that `\s` and trim() treat as white space. */
+export function isWhiteSpace(code: number): boolean {
+  if (code <= 0x20) return code === 0x20 || (code >= 0x09 && code <= 0x0d);
+  if (code < 0xa0) return false;
+  return (
+    code === 0xa0 ||
+    code === 0x1680 ||
+    (code >= 0x2000 && code <= 0x200a) ||
+    code === 0x2028 ||
+    code === 0x2029 ||
+    code === 0x202f ||
+    code === 0x205f ||
+    code === 0x3000 ||
+    code === 0xfeff
+  );
+}
+
+/** The code units that `.` does not match. */
+export function isLineTerminator(code: number): boolean {
+  return code === 0x0a || code === 0x0d || code === 0x2028 || code === 0x2029;
 }

@@ -1,0 +1,35 @@
+import { useEffect } from 'preact/hooks';
+import type { Message } from '../records';
+import { highlightMatches, messageTextElement } from './highlightDom';
+import { searchNeedle } from './search';
+
+/**
+ * Marks the query in the current search hit's text while the search bar is open. Only that one
+ * element's text nodes change, and they are put back when the hit stops being current; the
+ * message list itself is never drawn again. A hit not drawn yet is marked once the list is done.
+ */
+export function useMatchHighlight(
+  isOpen: boolean,
+  query: string,
+  hits: ReadonlyArray<Message['id']>,
+  position: number,
+  afterRendered: (action: () => void) => () => void,
+): void {
+  const current = isOpen && position < hits.length ? hits[position] : undefined;
+  useEffect(() => {
+    const needle = searchNeedle(query);
+    if (current === undefined || needle === null) return;
+    const id = `m${current}`;
+    let undo = () => {};
+    const mark = () => {
+      const message = document.getElementById(id);
+      const text = message && messageTextElement(message);
+      if (text) undo = highlightMatches(text, needle);
+    };
+    const cancel = document.getElementById(id) ? (mark(), () => {}) : afterRendered(mark);
+    return () => {
+      cancel();
+      undo();
+    };
+  }, [current, query, afterRendered]);
+}
