@@ -1,4 +1,4 @@
-import { render } from '@testing-library/preact';
+import { act, render } from '@testing-library/preact';
 import { describe, expect, it, vi } from 'vitest';
 import { acceptedFile, carriesFiles, isMemoryFile, isZipFile, useFileDrop } from './dragDrop';
 
@@ -20,12 +20,12 @@ const note = new File(['hola'], 'notas.txt', { type: 'text/plain' });
 
 describe('file kinds', () => {
   it.each([
-    [memory, true, false],
-    [zip, false, true],
-    [typedZip, false, true],
-    [note, false, false],
-    [new File([''], 'kivora'), false, false],
-  ])('%o', (file, memoryFile, zipFile) => {
+    ['Nosotros.KIVORA', memory, true, false],
+    ['a .zip by name', zip, false, true],
+    ['a zip by type', typedZip, false, true],
+    ['a text file', note, false, false],
+    ['a name that is only the extension word', new File([''], 'kivora'), false, false],
+  ])('%s', (_name, file, memoryFile, zipFile) => {
     expect(isMemoryFile(file)).toBe(memoryFile);
     expect(isZipFile(file)).toBe(zipFile);
   });
@@ -62,7 +62,7 @@ describe('useFileDrop', () => {
     window.dispatchEvent(other);
     expect(other.defaultPrevented).toBe(true);
     expect(onFile).toHaveBeenCalledTimes(1);
-    view.unmount();
+    act(() => view.unmount());
     window.dispatchEvent(dragEvent('drop', transfer([memory])));
     expect(onFile).toHaveBeenCalledTimes(1);
   });
@@ -78,6 +78,6 @@ describe('useFileDrop', () => {
     expect(text.defaultPrevented).toBe(false);
     window.dispatchEvent(dragEvent('drop', transfer([memory])));
     expect(onFile).toHaveBeenCalledTimes(1);
-    view.unmount();
+    act(() => view.unmount());
   });
 });

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 #include <string>
 
+#include "out_of_memory.h"
 #include "sodium_ready.h"
 #include "wiped.h"
 
@@ -66,7 +68,11 @@ Result<Bytes> decrypt_container(ByteView file, const MasterKey& master_key) {
   Bytes out;
   // Every frame's message is shorter than the frame, so this is an upper bound and the output
   // never reallocates.
-  out.reserve(file.size() - kHeaderSize);
+  try {
+    out.reserve(file.size() - kHeaderSize);
+  } catch (const std::bad_alloc&) {
+    return fail(kOutOfMemory);
+  }
   std::size_t position = kHeaderSize;
   for (;;) {
     if (position >= file.size()) return fail("stream incompleto (sin TAG_FINAL)");

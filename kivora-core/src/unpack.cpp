@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <optional>
 #include <string_view>
 
 #include "kivora/container.h"
+#include "out_of_memory.h"
 #include "text_decoding.h"
 #include "unpack_payload.h"
 #include "zip_reader.h"
@@ -101,9 +104,17 @@ Result<UnpackedMemory> unpack_payload(Bytes payload) {
 }
 
 Result<UnpackedMemory> unpack_memory(ByteView file, const MasterKey& master_key) {
-  auto payload = decrypt_container(file, master_key);
-  if (!payload) return fail(payload.error());
-  return unpack_payload(std::move(payload).value());
+  // Callers run this on worker threads; running out of memory on a large file must come back
+  // as a message, not end the program.
+  try {
+    auto payload = decrypt_container(file, master_key);
+    if (!payload) return fail(payload.error());
+    return unpack_payload(std::move(payload).value());
+  } catch (const std::bad_alloc&) {
+    return fail(kOutOfMemory);
+  } catch (const std::length_error&) {
+    return fail(kOutOfMemory);
+  }
 }
 
 }  // namespace kivora

@@ -70,6 +70,17 @@ int mem_close(voidpf, voidpf) { return 0; }
 
 int mem_error(voidpf, voidpf) { return 0; }
 
+std::uint32_t crc_of(const std::uint8_t* data, std::size_t size) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  while (size > 0) {
+    const uInt step = static_cast<uInt>(std::min<std::size_t>(size, UINT_MAX));
+    crc = crc32(crc, data, step);
+    data += step;
+    size -= step;
+  }
+  return static_cast<std::uint32_t>(crc);
+}
+
 std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
 std::uint32_t read_le(const std::uint8_t* p, int bytes) {
@@ -193,10 +204,8 @@ Result<std::string> Archive::open_entry(std::size_t index) {
   h.close_entry();
   current_ = index;
   Entry& e = entries_.at(index);
-  e.name = (e.flags & kFlagUtf8) != 0 ? decode_utf8_lenient(ByteView(
-                                            reinterpret_cast<const std::uint8_t*>(e.raw_name.data()), e.raw_name.size()))
-                                      : decode_cp437(ByteView(reinterpret_cast<const std::uint8_t*>(e.raw_name.data()),
-                                                              e.raw_name.size()));
+  const ByteView raw(reinterpret_cast<const std::uint8_t*>(e.raw_name.data()), e.raw_name.size());
+  e.name = (e.flags & kFlagUtf8) != 0 ? decode_utf8_lenient(raw) : decode_cp437(raw);
   if ((e.flags & kFlagEncrypted) != 0) return fail(quoted(e.name) + " está cifrada; no se admite cifrado");
   if (e.method != kMethodStored && e.method != kMethodDeflate) {
     return fail(quoted(e.name) + " usa el método de compresión " + std::to_string(e.method) +
@@ -213,16 +222,6 @@ Result<EntryData> Archive::read_entry() {
   Handle& h = *handle_;
   const Entry& e = entries_.at(current_);
   const std::string who = quoted(e.name);
-  const auto crc_of = [](const std::uint8_t* data, std::size_t size) {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    while (size > 0) {
-      const uInt step = static_cast<uInt>(std::min<std::size_t>(size, UINT_MAX));
-      crc = crc32(crc, data, step);
-      data += step;
-      size -= step;
-    }
-    return static_cast<std::uint32_t>(crc);
-  };
 
   if (e.method == kMethodStored) {
     const std::uint64_t offset = unzGetCurrentFileZStreamPos64(h.zip);

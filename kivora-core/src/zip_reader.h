@@ -34,9 +34,6 @@ class EntryData {
 
 class Archive {
  public:
-  struct Entry;
-  struct Handle;
-
   // Finds the end record and reads the whole central directory.
   static Result<Archive> open(std::shared_ptr<const Bytes> payload);
 
@@ -52,6 +49,9 @@ class Archive {
   Result<EntryData> read_entry();
 
  private:
+  struct Entry;
+  struct Handle;
+
   Archive();
 
   std::shared_ptr<const Bytes> payload_;

@@ -74,13 +74,13 @@ describe('photo gallery in the lightbox', () => {
     expect(shown(container)).toMatchObject({ src: 'u/c.jpg', count: '4 / 4' });
   });
 
-  it('ignores arrows with a modifier and stops listening once closed', () => {
-    const { container } = render(<Harness messages={messages} start="u/a.jpg" onClose={() => {}} />);
+  it('ignores arrows with a modifier; a click on the dark area still closes', () => {
+    const onClose = vi.fn();
+    const { container } = render(<Harness messages={messages} start="u/a.jpg" onClose={onClose} />);
     fireEvent.keyDown(window, { key: 'ArrowRight', altKey: true });
     expect(shown(container).count).toBe('1 / 3');
-    fireEvent.click(container.querySelector('.lightbox')!);
-    expect(container.querySelector('.lightbox')).toBeNull();
-    fireEvent.keyDown(window, { key: 'ArrowRight' });
+    fireEvent.click(container.querySelector('.lightbox-count')!);
+    expect(onClose).toHaveBeenCalledOnce();
     expect(container.querySelector('.lightbox')).toBeNull();
   });
 });

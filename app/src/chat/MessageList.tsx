@@ -19,8 +19,11 @@ interface Props {
 
 /** Messages drawn before the first paint: enough to fill a tall window several times over. */
 const FIRST_PAINT_MESSAGES = 150;
-/** Work allowed per later task, so that input and painting are never held up for long. */
-const SLICE_MS = 12;
+/**
+ * Work allowed per later task: short enough that input is never held up for long, long enough
+ * that the frames drawn between tasks do not dominate the time to complete the list.
+ */
+const SLICE_MS = 40;
 
 type BlockContext = Omit<Props, 'messages' | 'onRendered'> & { rowsWithAttachment: Element[] };
 

@@ -32,9 +32,11 @@ export function estimateMessageHeight(msg: Message): number {
   let height = ROW_BASE_HEIGHT;
   const att = msg.attachment;
   if (att) height += att.omitted ? MISSING_HEIGHT : ATTACHMENT_HEIGHT[att.kind] ?? MISSING_HEIGHT;
-  if (msg.text) {
-    let lines = 0;
-    for (const line of msg.text.split('\n')) lines += Math.max(1, Math.ceil(line.length / CHARS_PER_LINE));
+  const text = msg.text;
+  if (text) {
+    // Wrapped lines plus one per line break: close enough, and cheap over a whole conversation.
+    let lines = Math.ceil(text.length / CHARS_PER_LINE);
+    for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) lines++;
     height += lines * LINE_HEIGHT;
   }
   return height;

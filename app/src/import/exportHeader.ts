@@ -162,6 +162,8 @@ export class HeaderScanner implements DateTime {
   minute = 0;
   second = 0;
   private readonly pattern: RegExp;
+  /** Where `readNumbers` reads next. */
+  private at = 0;
   private readonly bracketed: boolean;
   private readonly raw: RawHeader = { a: 0, b: 0, c: 0, hour: 0, minute: 0, second: null, ampm: null };
 
@@ -190,33 +192,34 @@ export class HeaderScanner implements DateTime {
    */
   private readNumbers(text: string, from: number): void {
     const raw = this.raw;
-    let i = from;
-    let code = 0;
-    const number = () => {
-      let value = 0;
-      while (isDigit((code = text.charCodeAt(i)))) {
-        value = value * 10 + code - 0x30;
-        i++;
-      }
-      return value;
-    };
-    raw.a = number();
-    i++;
-    raw.b = number();
-    i++;
-    raw.c = number();
-    if (text.charCodeAt(i) === 0x2c /* "," */) i++;
-    while (isWhiteSpace(text.charCodeAt(i))) i++;
-    raw.hour = number();
-    i++;
-    raw.minute = number();
-    if (text.charCodeAt(i) === 0x3a /* ":" */) {
-      i++;
-      raw.second = number();
+    this.at = from;
+    raw.a = this.number(text);
+    this.at++;
+    raw.b = this.number(text);
+    this.at++;
+    raw.c = this.number(text);
+    if (text.charCodeAt(this.at) === 0x2c /* "," */) this.at++;
+    this.skipWhiteSpace(text);
+    raw.hour = this.number(text);
+    this.at++;
+    raw.minute = this.number(text);
+    if (text.charCodeAt(this.at) === 0x3a /* ":" */) {
+      this.at++;
+      raw.second = this.number(text);
     } else raw.second = null;
-    while (isWhiteSpace(text.charCodeAt(i))) i++;
-    const letter = text.charCodeAt(i) | 0x20; // ASCII lower case
+    this.skipWhiteSpace(text);
+    const letter = text.charCodeAt(this.at) | 0x20; // ASCII lower case
     raw.ampm = letter === 0x61 ? 'a' : letter === 0x70 ? 'p' : null;
+  }
+
+  private number(text: string): number {
+    let value = 0;
+    for (let code = text.charCodeAt(this.at); isDigit(code); code = text.charCodeAt(++this.at)) value = value * 10 + code - 0x30;
+    return value;
+  }
+
+  private skipWhiteSpace(text: string): void {
+    while (isWhiteSpace(text.charCodeAt(this.at))) this.at++;
   }
 }
 

@@ -102,12 +102,25 @@ function findAttachment(text: string): FoundAttachment | null {
   return null;
 }
 
+// Each record is made by one object literal of its final shape, so that 100,000 of them cost one
+// allocation each instead of an object plus a separate store for the fields added later.
 function systemNotice(id: number, ts: string, text: string, raw: string): Message {
-  const record: Message = { id, ts, sender: null, kind: 'system' };
   const trimmed = text.trim();
-  if (trimmed !== '') record.text = trimmed;
-  record.raw = raw;
-  return record;
+  return trimmed === '' ? { id, ts, sender: null, kind: 'system', raw } : { id, ts, sender: null, kind: 'system', text: trimmed, raw };
+}
+
+function textMessage(id: number, ts: string, sender: string, text: string, edited: boolean, raw: string): Message {
+  return edited ? { id, ts, sender, kind: 'text', text, edited, raw } : { id, ts, sender, kind: 'text', text, raw };
+}
+
+function mediaMessage(id: number, ts: string, sender: string, found: FoundAttachment, edited: boolean, raw: string): Message {
+  const { attachment, caption } = found;
+  if (caption === '') {
+    return edited ? { id, ts, sender, kind: 'media', attachment, edited, raw } : { id, ts, sender, kind: 'media', attachment, raw };
+  }
+  return edited
+    ? { id, ts, sender, kind: 'media', text: caption, attachment, edited, raw }
+    : { id, ts, sender, kind: 'media', text: caption, attachment, raw };
 }
 
 /** The record of one message: its number, timestamp, sender (null: none fitted), body and raw lines. */
@@ -121,13 +134,5 @@ export function buildRecord(id: number, ts: string, sender: string | null, body:
   if (SYSTEM_NOTICE.test(text)) return systemNotice(id, ts, text, raw);
 
   const found = findAttachment(text);
-  const record: Message = { id, ts, sender, kind: found === null ? 'text' : 'media' };
-  if (found === null) record.text = text;
-  else {
-    if (found.caption !== '') record.text = found.caption;
-    record.attachment = found.attachment;
-  }
-  if (mark >= 0) record.edited = true;
-  record.raw = raw;
-  return record;
+  return found === null ? textMessage(id, ts, sender, text, mark >= 0, raw) : mediaMessage(id, ts, sender, found, mark >= 0, raw);
 }

@@ -3,6 +3,7 @@ import type { Locale } from '../records';
 import { translate } from '../i18n/catalogue';
 import { LocaleSwitch } from '../i18n/LocaleSwitch';
 import { pickMemoryFile } from '../host/memory';
+import { isMemoryFile, useFileDrop } from '../dragDrop';
 import type { LibraryEntry } from './entry';
 import { StarMark } from './StarMark';
 
@@ -12,6 +13,8 @@ interface Props {
   locale: Locale;
   onLocaleChange: (locale: Locale) => void;
   onImport: (path: string) => Promise<void>;
+  /** Imports a memory file dropped onto the window, which the page holds as bytes only. */
+  onImportBytes?: (bytes: Uint8Array) => Promise<void>;
   onSelect: (id: string) => Promise<void>;
   onRemove: (id: string) => Promise<void>;
   /** A file named on the command line, imported as if the open button had picked it. */
@@ -32,18 +35,17 @@ async function askHost(message: string): Promise<boolean> {
 }
 
 export function LibraryHome({
-  library, activeId, locale, onLocaleChange, onImport, onSelect, onRemove, startupPath = null, onStartupTaken, confirm = askHost,
+  library, activeId, locale, onLocaleChange, onImport, onImportBytes, onSelect, onRemove, startupPath = null, onStartupTaken, confirm = askHost,
 }: Props) {
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const t = (key: Parameters<typeof translate>[1]) => translate(locale, key);
 
-  const importFrom = async (choosePath: () => Promise<string | null>) => {
+  const importing = async (task: () => Promise<void>) => {
     setError(null);
     setBusy(true);
     try {
-      const path = await choosePath();
-      if (path !== null) await onImport(path);
+      await task();
     } catch (failure) {
       setError(failureText(failure));
     } finally {
@@ -51,7 +53,19 @@ export function LibraryHome({
     }
   };
 
+  const importFrom = (choosePath: () => Promise<string | null>) =>
+    importing(async () => {
+      const path = await choosePath();
+      if (path !== null) await onImport(path);
+    });
+
   const open = () => importFrom(pickMemoryFile);
+
+  useFileDrop(
+    isMemoryFile,
+    (file) => void importing(async () => onImportBytes?.(new Uint8Array(await file.arrayBuffer()))),
+    !busy && onImportBytes !== undefined,
+  );
 
   useEffect(() => {
     if (startupPath === null) return;

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { BAD_FILE_TEXT, FAKE_DATA_DIR, type FakeHost, installFakeHost, memoryFileBytes, memoryId } from '../host/fakeHost';
 import type { LibraryEntry } from './entry';
-import { importMemory, readLibrary, removeMemory, reopenMemory, writeLibrary } from './storage';
+import { importMemory, importMemoryBytes, readLibrary, removeMemory, reopenMemory, writeLibrary } from './storage';
 
 const INDEX = 'kivoras/index.json';
 
@@ -136,6 +136,28 @@ describe('importing a memory', () => {
     expect(host.commands('open_kivora_path')).toHaveLength(0);
     expect(host.commands('open_kivora')[0].args.data).toEqual(Array.from(bytes));
     expect(Array.from(host.files.get(added.file) ?? [])).toEqual(Array.from(bytes));
+  });
+});
+
+describe('importing a memory the page holds as bytes', () => {
+  it('opens the bytes, writes them as the copy and lists the memory first', async () => {
+    const bytes = memoryFileBytes(memory('Soltado'));
+    const id = memoryId(bytes);
+    host.putFile(INDEX, JSON.stringify([entry('1111111111111111')]));
+    const { entry: added, opened } = await importMemoryBytes(bytes);
+    expect(opened.id).toBe(id);
+    expect(added).toMatchObject({ id, title: 'Soltado', file: `kivoras/${id}.kivora` });
+    expect(host.commands('open_kivora_path')).toHaveLength(0);
+    expect(host.commands('open_kivora')[0].args.data).toEqual(Array.from(bytes));
+    expect(Array.from(host.files.get(`kivoras/${id}.kivora`) ?? [])).toEqual(Array.from(bytes));
+    expect(storedIndex(host)).toEqual([added, entry('1111111111111111')]);
+  });
+
+  it('stores nothing when the host refuses the bytes', async () => {
+    host.putFile(INDEX, '[]');
+    const before = new Map(host.files);
+    await expect(importMemoryBytes(new TextEncoder().encode('corrupto'))).rejects.toBe(BAD_FILE_TEXT);
+    expect(host.files).toEqual(before);
   });
 });
 

@@ -40,17 +40,24 @@ export async function writeLibrary(entries: readonly LibraryEntry[]): Promise<vo
  * first. A file the host refuses leaves the library untouched.
  */
 export async function importMemory(pickedPath: string): Promise<{ entry: LibraryEntry; opened: OpenResult }> {
+  const fs = await loadFs();
+  if (isAndroid()) return importMemoryBytes(await fs.readFile(pickedPath));
+  await ensureLibraryFolder();
+  const opened = await openMemoryPath(pickedPath);
+  await fs.copyFile(pickedPath, libraryCopyPath(opened.id));
+  return listFirst(opened);
+}
+
+/** The same for a file the page holds as bytes (Android's picker, a file dropped onto the window). */
+export async function importMemoryBytes(bytes: Uint8Array): Promise<{ entry: LibraryEntry; opened: OpenResult }> {
   await ensureLibraryFolder();
   const fs = await loadFs();
-  let opened: OpenResult;
-  if (isAndroid()) {
-    const bytes = await fs.readFile(pickedPath);
-    opened = await openMemoryBytes(bytes);
-    await fs.writeFile(libraryCopyPath(opened.id), bytes);
-  } else {
-    opened = await openMemoryPath(pickedPath);
-    await fs.copyFile(pickedPath, libraryCopyPath(opened.id));
-  }
+  const opened = await openMemoryBytes(bytes);
+  await fs.writeFile(libraryCopyPath(opened.id), bytes);
+  return listFirst(opened);
+}
+
+async function listFirst(opened: OpenResult): Promise<{ entry: LibraryEntry; opened: OpenResult }> {
   const entry = buildEntry(opened.id, opened.manifest, new Date());
   const others = (await readLibrary()).filter((other) => other.id !== entry.id);
   await writeLibrary([entry, ...others]);

@@ -5,7 +5,7 @@ import { ChatView } from '../chat/ChatView';
 import { initialLocale, pageStorage, storeLocale } from '../i18n/locale';
 import { LibraryHome } from '../library/LibraryHome';
 import { hostMediaResolver } from '../library/mediaResolver';
-import { importMemory, readLibrary, removeMemory, reopenMemory } from '../library/storage';
+import { importMemory, importMemoryBytes, readLibrary, removeMemory, reopenMemory } from '../library/storage';
 import { useViewerSettings } from '../settings/useSettings';
 import { systemPrefersDark, useAppliedSkin } from '../skins/applySkin';
 import { deriveChatInputs } from './chatInputs';
@@ -54,6 +54,11 @@ export function DesktopShell() {
     setState((before) => afterImport(before, entry, opened));
   }, []);
 
+  const onImportBytes = useCallback(async (bytes: Uint8Array) => {
+    const { entry, opened } = await importMemoryBytes(bytes);
+    setState((before) => afterImport(before, entry, opened));
+  }, []);
+
   const onSelect = useCallback(async (id: string) => {
     const selection = select(current.current, id);
     if (selection.kind === 'show') setState(selection.state);
@@ -80,6 +85,7 @@ export function DesktopShell() {
         locale={locale}
         onLocaleChange={setLocale}
         onImport={onImport}
+        onImportBytes={onImportBytes}
         onSelect={onSelect}
         onRemove={onRemove}
         startupPath={startupPath}

@@ -1,6 +1,7 @@
 // The stand-alone importer: pick a WhatsApp export ZIP, read it here on the device, hand over the result.
 import { useState } from 'preact/hooks';
 import { importExportFile, type ImportResult } from '../import/exportArchive';
+import { isZipFile, useFileDrop } from '../dragDrop';
 
 export const IMPORT_TEXTS = {
   heading: 'KivoraChat',
@@ -22,9 +23,7 @@ export function ImportScreen({ onLoaded }: ImportScreenProps) {
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
 
-  const onChange = async (event: Event) => {
-    const file = (event.currentTarget as HTMLInputElement).files?.[0];
-    if (!file) return;
+  const importFile = async (file: File) => {
     setBusy(true);
     setError(null);
     await new Promise((resolve) => setTimeout(resolve, PAINT_PAUSE_MS));
@@ -36,6 +35,14 @@ export function ImportScreen({ onLoaded }: ImportScreenProps) {
       setBusy(false);
     }
   };
+
+  const onChange = (event: Event) => {
+    const file = (event.currentTarget as HTMLInputElement).files?.[0];
+    if (file) void importFile(file);
+  };
+
+  // A dropped archive is imported as a picked one; none is taken while busy, as the zone is hidden.
+  useFileDrop(isZipFile, (file) => void importFile(file), !busy);
 
   return (
     <div class="import">
