@@ -68,6 +68,11 @@ process.on('exit', () => {
   for (const dir of tempDirs) fs.rmSync(dir, { recursive: true, force: true });
 });
 
+// A run stopped by a signal still removes its displays, drivers and folders.
+for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
+  process.once(signal, () => process.exit(128 + os.constants.signals[signal]));
+}
+
 export function tempDir(prefix = 'kivora-e2e-') {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
   tempDirs.push(dir);
@@ -109,19 +114,22 @@ function display() {
   if (!displayPromise) {
     displayPromise = new Promise((resolve, reject) => {
       const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'], {
-        stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
+        stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
         detached: true,
       });
       cleanups.push(() => killGroup(xvfb, 'SIGKILL'));
       let out = '';
-      let err = '';
-      xvfb.stderr.on('data', (d) => (err += d));
+      const onExit = (code) => reject(new Error(`Xvfb exited (${code}) before giving a display`));
+      xvfb.on('exit', onExit);
       xvfb.stdio[3].on('data', (d) => {
         out += d;
-        if (out.includes('\n')) resolve(`:${out.trim()}`);
+        if (!out.includes('\n')) return;
+        // Nothing of Xvfb may keep this process alive; it is killed when the process exits.
+        xvfb.off('exit', onExit);
+        xvfb.stdio[3].destroy();
+        xvfb.unref();
+        resolve(`:${out.trim()}`);
       });
-      xvfb.on('exit', (code) => reject(new Error(`Xvfb exited (${code}): ${err}`)));
-      xvfb.unref();
     });
   }
   return displayPromise;

@@ -18,7 +18,7 @@ export function rateText(rate: PlaybackRate, locale: Locale): string {
 }
 
 interface Props {
-  audio: RefObject<HTMLAudioElement>;
+  audio: RefObject<HTMLAudioElement | null>;
   locale: Locale;
 }
 

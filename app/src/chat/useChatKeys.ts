@@ -30,3 +30,10 @@ export function useChatKeys(actions: ChatKeyActions, enabled: boolean): void {
     return () => window.removeEventListener('keydown', onKey);
   }, [enabled]);
 }
+
+/** Gives the open search bar's field the focus again, its text selected for a new query. */
+export function focusSearchField(): void {
+  const field = document.querySelector<HTMLInputElement>('.chat .searchbar input');
+  field?.focus();
+  field?.select();
+}

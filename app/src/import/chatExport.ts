@@ -1,6 +1,6 @@
 // Parser for the plain text of a WhatsApp chat export (both layouts, Spanish and English).
 import type { Message } from '../records';
-import { HeaderScanner, profileOfLines, timestampMaker, type ExportProfile } from './exportHeader';
+import { HeaderScanner, profileOfLines, timestampMaker, type DateTime, type ExportProfile } from './exportHeader';
 import { buildRecord } from './exportRecord';
 import { hasDirectionMarks, isLineTerminator, splitLines, stripDirectionMarks } from './exportText';
 
@@ -70,28 +70,95 @@ function* linesOf(text: string): Generator<string> {
   yield text.slice(at);
 }
 
+/** Numbers kept per header line between the two passes, in a typed array so that they are not garbage. */
+const LINE_START = 0;
+const LINE_NUMBER = 1;
+const REST_START = 2;
+const YEAR = 3;
+const MONTH = 4;
+const DAY = 5;
+const HOUR = 6;
+const MINUTE = 7;
+const SECOND = 8;
+const FIELDS = 9;
+
+class HeaderTable implements DateTime {
+  length = 0;
+  private data = new Int32Array(FIELDS * 1024);
+  // The date and time of the header `load` last read, in the shape the timestamp maker takes.
+  year = 0;
+  month = 0;
+  day = 0;
+  hour = 0;
+  minute = 0;
+  second = 0;
+
+  add(lineStart: number, lineNumber: number, header: HeaderScanner): void {
+    if ((this.length + 1) * FIELDS > this.data.length) {
+      const wider = new Int32Array(this.data.length * 2);
+      wider.set(this.data);
+      this.data = wider;
+    }
+    const d = this.data;
+    const at = this.length++ * FIELDS;
+    d[at + LINE_START] = lineStart;
+    d[at + LINE_NUMBER] = lineNumber;
+    d[at + REST_START] = header.restStart;
+    d[at + YEAR] = header.year;
+    d[at + MONTH] = header.month;
+    d[at + DAY] = header.day;
+    d[at + HOUR] = header.hour;
+    d[at + MINUTE] = header.minute;
+    d[at + SECOND] = header.second;
+  }
+
+  lineStart(h: number): number {
+    return this.data[h * FIELDS + LINE_START];
+  }
+
+  lineNumber(h: number): number {
+    return this.data[h * FIELDS + LINE_NUMBER];
+  }
+
+  restStart(h: number): number {
+    return this.data[h * FIELDS + REST_START];
+  }
+
+  load(h: number): this {
+    const at = h * FIELDS;
+    const d = this.data;
+    this.year = d[at + YEAR];
+    this.month = d[at + MONTH];
+    this.day = d[at + DAY];
+    this.hour = d[at + HOUR];
+    this.minute = d[at + MINUTE];
+    this.second = d[at + SECOND];
+    return this;
+  }
+}
+
+/** The first sender, longest first, that the rest at `rest` starts with, followed directly by ":". */
+function senderAt(text: string, rest: number, longestFirst: readonly string[]): string | null {
+  for (const name of longestFirst) {
+    if (text.charCodeAt(rest + name.length) === 0x3a /* ":" */ && text.startsWith(name, rest)) return name;
+  }
+  return null;
+}
+
 export function parseChat(input: string): ParseResult {
   const source = sourceOf(input);
   const text = source.text;
   const profile = profileOfLines(linesOf(text));
   const scanner = new HeaderScanner(profile);
-  const timestamp = timestampMaker();
 
-  // First pass: where the header lines and their rests start, their timestamps, and the names seen before
-  // ": " on them. A name seen once is left out on purpose: such lines are the notices the export
-  // attributes to someone.
-  const lineStarts: number[] = [];
-  const lineNumbers: number[] = [];
-  const restStarts: number[] = [];
-  const stamps: string[] = [];
+  // First pass: the header lines, and the names seen before ": " on them. A name seen once is left out on
+  // purpose: such lines are the notices the export attributes to someone.
+  const headers = new HeaderTable();
   const counts = new Map<string, number>();
   let lineCount = 0;
   for (let at = 0; ; lineCount++) {
     if (scanner.match(text, at)) {
-      lineStarts.push(at);
-      lineNumbers.push(lineCount);
-      restStarts.push(scanner.restStart);
-      stamps.push(timestamp(scanner));
+      headers.add(at, lineCount, scanner);
       const end = senderEnd(text, scanner.restStart);
       if (end >= 0) {
         const name = text.slice(scanner.restStart, end);
@@ -109,28 +176,29 @@ export function parseChat(input: string): ParseResult {
   const trimmedNames = new Map(senders.map((name) => [name, name.trimEnd()]));
 
   // Second pass: one record per header line with the lines that follow it, up to the next header.
-  const messages: Message[] = new Array(lineStarts.length);
-  for (let h = 0; h < lineStarts.length; h++) {
-    const last = h + 1 === lineStarts.length;
-    const end = last ? text.length : lineStarts[h + 1] - 1;
-    const rest = restStarts[h];
-    let sender: string | null = null;
+  const timestamp = timestampMaker();
+  const count = headers.length;
+  const messages: Message[] = new Array(count);
+  for (let h = 0; h < count; h++) {
+    const last = h + 1 === count;
+    const end = last ? text.length : headers.lineStart(h + 1) - 1;
+    const rest = headers.restStart(h);
+    const name = senderAt(text, rest, longestFirst);
     let bodyStart = rest;
-    for (const name of longestFirst) {
-      if (text.startsWith(name, rest) && text.charCodeAt(rest + name.length) === 0x3a /* ":" */) {
-        sender = trimmedNames.get(name)!;
-        bodyStart = rest + name.length + (text.charCodeAt(rest + name.length + 1) === 0x20 ? 2 : 1);
-        break;
-      }
+    if (name !== null) {
+      const colon = rest + name.length;
+      bodyStart = colon + (text.charCodeAt(colon + 1) === 0x20 ? 2 : 1);
     }
-    const raw = source.raw(lineNumbers[h], last ? lineCount : lineNumbers[h + 1], lineStarts[h], end);
-    messages[h] = buildRecord(h, stamps[h], sender, text.slice(bodyStart, end), raw);
+    const lineEnd = last ? lineCount : headers.lineNumber(h + 1);
+    const raw = source.raw(headers.lineNumber(h), lineEnd, headers.lineStart(h), end);
+    const sender = name === null ? null : trimmedNames.get(name)!;
+    messages[h] = buildRecord(h, timestamp(headers.load(h)), sender, text.slice(bodyStart, end), raw);
   }
 
   return {
     messages,
     participants: [...new Set(senders.map((name) => trimmedNames.get(name)!))],
     profile,
-    unknownLineCount: lineNumbers.length === 0 ? lineCount : lineNumbers[0],
+    unknownLineCount: count === 0 ? lineCount : headers.lineNumber(0),
   };
 }

@@ -41,12 +41,13 @@ export function editedMarkIndex(body: string): number {
  */
 export function inlineFileName(line: string): string | null {
   INLINE_OPENING.lastIndex = 0;
-  for (let m = INLINE_OPENING.exec(line); m !== null; m = INLINE_OPENING.exec(line)) {
+  while (INLINE_OPENING.test(line)) {
     const colon = INLINE_OPENING.lastIndex;
     const close = line.indexOf('>', colon);
     if (close < 0) return null;
     if (close > colon) return line.slice(colon, close).trim();
-    INLINE_OPENING.lastIndex = m.index + 1;
+    // An opening holds one "<", so the next one starts at the ">" or later.
+    INLINE_OPENING.lastIndex = close;
   }
   return null;
 }
@@ -57,6 +58,7 @@ export function inlineFileName(line: string): string | null {
  * starts (it takes at least one character), and it matches only when it holds no line terminator.
  */
 export function suffixFileName(line: string): string | null {
+  if (line.charCodeAt(line.length - 1) !== 0x29 /* ")" */) return null;
   const tail = Math.max(0, line.length - LONGEST_SUFFIX_MARKER);
   const marker = SUFFIX_MARKER.exec(line.slice(tail));
   if (marker === null) return null;
@@ -72,32 +74,52 @@ interface FoundAttachment {
   caption: string;
 }
 
-function namedAttachment(lines: string[], at: number, fileName: string): FoundAttachment {
-  const kept: string[] = [];
-  for (let i = 0; i < lines.length; i++) {
-    const line = lines[i].trim();
-    if (i !== at && line !== '' && line !== fileName) kept.push(line);
+/** The lines of a message text, each with where it starts, without splitting the text into an array. */
+function nextLineEnd(text: string, start: number): number {
+  const end = text.indexOf('\n', start);
+  return end < 0 ? text.length : end;
+}
+
+/** The other lines of the text, each trimmed, without empty ones and without the file name itself. */
+function captionAround(text: string, skipStart: number, fileName: string): string {
+  let caption = '';
+  for (let start = 0; start <= text.length; ) {
+    const end = nextLineEnd(text, start);
+    if (start !== skipStart) {
+      const line = text.slice(start, end).trim();
+      if (line !== '' && line !== fileName) caption = caption === '' ? line : caption + '\n' + line;
+    }
+    start = end + 1;
   }
-  return {
-    attachment: { fileName, mediaKey: null, kind: kindOfFileName(fileName), omitted: false },
-    caption: kept.join('\n'),
-  };
+  return caption;
+}
+
+/** The text without the line at [start, end) and the line break that joins it to the others, trimmed. */
+function withoutLine(text: string, start: number, end: number): string {
+  if (end < text.length) return (text.slice(0, start) + text.slice(end + 1)).trim();
+  return (start === 0 ? '' : text.slice(0, start - 1)).trim();
 }
 
 function findAttachment(text: string): FoundAttachment | null {
   // Every form needs "<" or "(": most messages hold neither and are done here.
   if (text.indexOf('<') < 0 && text.indexOf('(') < 0) return null;
-  const lines = text.split('\n');
-  for (let i = 0; i < lines.length; i++) {
-    const line = lines[i].trim();
+  for (let start = 0; start <= text.length; ) {
+    const end = nextLineEnd(text, start);
+    const line = text.slice(start, end).trim();
     if (line.startsWith('<') && line.endsWith('>') && OMITTED_MEDIA.test(line)) {
       return {
         attachment: { fileName: '', mediaKey: null, kind: 'unknown', omitted: true },
-        caption: lines.filter((_, j) => j !== i).join('\n').trim(),
+        caption: withoutLine(text, start, end),
       };
     }
     const fileName = inlineFileName(line) ?? suffixFileName(line);
-    if (fileName !== null) return namedAttachment(lines, i, fileName);
+    if (fileName !== null) {
+      return {
+        attachment: { fileName, mediaKey: null, kind: kindOfFileName(fileName), omitted: false },
+        caption: captionAround(text, start, fileName),
+      };
+    }
+    start = end + 1;
   }
   return null;
 }

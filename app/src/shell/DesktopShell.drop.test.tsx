@@ -41,7 +41,7 @@ describe('dropping a memory file onto the desktop window', () => {
     const id = memoryId(bytes);
     const view = render(<DesktopShell />);
     await waitFor(() => expect(host.commands('fs.exists').length).toBeGreaterThan(0));
-    const event = drop([new File(['notas'], 'notas.txt'), new File([bytes], 'Soltado.kivora')]);
+    const event = drop([new File(['notas'], 'notas.txt'), new File([bytes as BlobPart], 'Soltado.kivora')]);
     expect(event.defaultPrevented).toBe(true);
     await waitFor(() => expect(view.container.querySelector('#m1 .text')?.textContent).toBe('hola'));
     expect(host.commands('open_kivora')).toHaveLength(1);
