@@ -126,9 +126,8 @@ export function extensionOf(fileName: string): string {
 }
 
 export function kindOfFileName(fileName: string): AttachmentKind {
-  return Object.prototype.hasOwnProperty.call(KIND_BY_EXTENSION, extensionOf(fileName))
-    ? KIND_BY_EXTENSION[extensionOf(fileName)]
-    : 'unknown';
+  const extension = extensionOf(fileName);
+  return Object.prototype.hasOwnProperty.call(KIND_BY_EXTENSION, extension) ? KIND_BY_EXTENSION[extension] : 'unknown';
 }
 
 /** A message is the user's own when its sender and the own sender match, trimmed and lower-cased. */

@@ -89,6 +89,23 @@ async function freePort() {
   return port;
 }
 
+// The processes of a process group, read from /proc.
+function groupMembers(pgid) {
+  const members = [];
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      // Fields after the command name (which may hold spaces): state, ppid, pgrp...
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      if (Number(fields[2]) === pgid && fields[0] !== 'Z') members.push(Number(entry));
+    } catch {
+      // the process ended while we looked
+    }
+  }
+  return members;
+}
+
 function killGroup(child, signal = 'SIGTERM') {
   if (child.exitCode !== null || child.signalCode !== null) return;
   try {
@@ -240,6 +257,11 @@ class App {
     } catch {
       // the app may already have gone; the driver's process group is stopped below either way
     }
+    // Ending the session closes the window; let the app and its web processes finish on their own (web
+    // storage is written on the way out) before the rest of the group is stopped.
+    await waitFor(() => groupMembers(this.driverProcess.pid).every((pid) => pid === this.driverProcess.pid), 'the app to exit', {
+      timeout: 10000,
+    }).catch(() => {});
     await stopGroup(this.driverProcess);
   }
 

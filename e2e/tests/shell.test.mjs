@@ -245,6 +245,25 @@ describe('navigation', () => {
   });
 });
 
+describe('downloads', () => {
+  test('a download link saves into the download folder without overwriting', async () => {
+    fs.writeFileSync(path.join(app.downloadsDir, 'chat.txt'), 'older file');
+    await app.script(() => {
+      const a = document.createElement('a');
+      a.href = URL.createObjectURL(new Blob(['hola'], { type: 'text/plain' }));
+      a.download = 'chat.txt';
+      a.id = 'download-link';
+      a.textContent = 'download';
+      document.body.append(a);
+    });
+    await app.driver.findElement({ id: 'download-link' }).click();
+    const saved = path.join(app.downloadsDir, 'chat (1).txt');
+    await waitFor(() => fs.existsSync(saved) && fs.readFileSync(saved, 'utf8') === 'hola', 'the download');
+    assert.equal(fs.readFileSync(path.join(app.downloadsDir, 'chat.txt'), 'utf8'), 'older file');
+    assert.equal(await app.driver.getCurrentUrl(), 'app://localhost/index.html');
+  });
+});
+
 describe('restart', () => {
   test('web storage survives a restart', async () => {
     await app.script(() => localStorage.setItem('kivorachat.test.v1', 'persisted'));

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <memory>
 #include <new>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 #include "kivora/container.h"

@@ -1,7 +1,5 @@
 #include "shell/builder.h"
 
-#include <sys/stat.h>
-
 #include <system_error>
 
 #include "runtime.h"
@@ -37,7 +35,6 @@ std::optional<std::string> Builder::run(const AppConfig& config, const RunOption
   std::error_code ec;
   std::filesystem::create_directories(data_dir, ec);
   if (ec) return "cannot create the app's data folder " + data_dir.string() + ": " + ec.message();
-  ::chmod(data_dir.c_str(), 0700);
 
   state_->manage(std::make_shared<AppPaths>(AppPaths{data_dir}));
   state_->manage(std::make_shared<PathScope>(data_dir));

@@ -30,12 +30,49 @@ function senderEnd(text: string, from: number): number {
   return -1;
 }
 
-/** Candidates counted at least twice, by count; equal counts keep the order of first appearance. */
-function sendersByCount(counts: Map<string, number>): string[] {
-  return [...counts]
-    .filter(([, count]) => count >= 2)
-    .sort((x, y) => y[1] - x[1])
-    .map(([name]) => name);
+interface Candidate {
+  name: string;
+  count: number;
+}
+
+// How many recently seen names are compared in place before a name is cut out of the text and looked up.
+const RECENT_CANDIDATES = 8;
+
+/**
+ * Counts the names seen before ": " on header lines. Chats repeat a few names on most lines, so the
+ * recent ones are compared in place, which saves making and hashing a string per line.
+ */
+class CandidateCounter {
+  private readonly byName = new Map<string, Candidate>();
+  private readonly recent: Candidate[] = [];
+  private nextRecent = 0;
+
+  count(text: string, start: number, end: number): void {
+    const length = end - start;
+    for (const candidate of this.recent) {
+      if (candidate.name.length === length && text.startsWith(candidate.name, start)) {
+        candidate.count++;
+        return;
+      }
+    }
+    const name = text.slice(start, end);
+    let candidate = this.byName.get(name);
+    if (candidate === undefined) {
+      candidate = { name, count: 0 };
+      this.byName.set(name, candidate);
+    }
+    candidate.count++;
+    this.recent[this.nextRecent] = candidate;
+    this.nextRecent = (this.nextRecent + 1) % RECENT_CANDIDATES;
+  }
+
+  /** Candidates counted at least twice, by count; equal counts keep the order of first appearance. */
+  senders(): string[] {
+    return [...this.byName.values()]
+      .filter(({ count }) => count >= 2)
+      .sort((x, y) => y.count - x.count)
+      .map(({ name }) => name);
+  }
 }
 
 /**
@@ -154,23 +191,20 @@ export function parseChat(input: string): ParseResult {
   // First pass: the header lines, and the names seen before ": " on them. A name seen once is left out on
   // purpose: such lines are the notices the export attributes to someone.
   const headers = new HeaderTable();
-  const counts = new Map<string, number>();
+  const candidates = new CandidateCounter();
   let lineCount = 0;
   for (let at = 0; ; lineCount++) {
     if (scanner.match(text, at)) {
       headers.add(at, lineCount, scanner);
       const end = senderEnd(text, scanner.restStart);
-      if (end >= 0) {
-        const name = text.slice(scanner.restStart, end);
-        counts.set(name, (counts.get(name) ?? 0) + 1);
-      }
+      if (end >= 0) candidates.count(text, scanner.restStart, end);
     }
     const next = text.indexOf('\n', at);
     if (next < 0) break;
     at = next + 1;
   }
   lineCount++;
-  const senders = sendersByCount(counts);
+  const senders = candidates.senders();
   // Longest first, so that a name which starts another, longer name never takes the longer one's lines.
   const longestFirst = [...senders].sort((x, y) => y.length - x.length);
   const trimmedNames = new Map(senders.map((name) => [name, name.trimEnd()]));

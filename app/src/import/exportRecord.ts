@@ -26,8 +26,7 @@ function whiteSpaceStart(text: string, end: number): number {
  * starts where the white space before that "<" starts; only that "<" is tried, which keeps a long run
  * of white space from being rescanned from each of its positions.
  */
-export function editedMarkIndex(body: string): number {
-  const open = body.lastIndexOf('<');
+export function editedMarkIndex(body: string, open = body.lastIndexOf('<')): number {
   if (open < 0) return -1;
   EDITED_MARK_FROM_OPENING.lastIndex = open;
   return EDITED_MARK_FROM_OPENING.test(body) ? whiteSpaceStart(body, open) : -1;
@@ -100,9 +99,10 @@ function withoutLine(text: string, start: number, end: number): string {
   return (start === 0 ? '' : text.slice(0, start - 1)).trim();
 }
 
-function findAttachment(text: string): FoundAttachment | null {
+/** `lastOpening` is where the text's last "<" stands, -1 when it has none. */
+function findAttachment(text: string, lastOpening: number): FoundAttachment | null {
   // Every form needs "<" or "(": most messages hold neither and are done here.
-  if (text.indexOf('<') < 0 && text.indexOf('(') < 0) return null;
+  if (lastOpening < 0 && text.indexOf('(') < 0) return null;
   for (let start = 0; start <= text.length; ) {
     const end = nextLineEnd(text, start);
     const line = text.slice(start, end).trim();
@@ -150,11 +150,15 @@ export function buildRecord(id: number, ts: string, sender: string | null, body:
   if (sender === null) return systemNotice(id, ts, body, raw);
 
   let text = body;
-  const mark = editedMarkIndex(text);
-  if (mark >= 0) text = text.slice(0, mark).trimEnd();
+  let lastOpening = body.lastIndexOf('<');
+  const mark = editedMarkIndex(body, lastOpening);
+  if (mark >= 0) {
+    text = text.slice(0, mark).trimEnd();
+    lastOpening = text.lastIndexOf('<');
+  }
 
   if (SYSTEM_NOTICE.test(text)) return systemNotice(id, ts, text, raw);
 
-  const found = findAttachment(text);
+  const found = findAttachment(text, lastOpening);
   return found === null ? textMessage(id, ts, sender, text, mark >= 0, raw) : mediaMessage(id, ts, sender, found, mark >= 0, raw);
 }

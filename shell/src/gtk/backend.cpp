@@ -1,6 +1,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdio>
+
 #include "app.h"
 #include "dialogs.h"
 #include "shell/navigation.h"

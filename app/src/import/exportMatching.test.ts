@@ -1,0 +1,222 @@
+// The parser finds headers, edited marks and attachment markers without running the full patterns over
+// every position of a line. These tests hold each of those shortcuts to the full pattern itself: tables
+// of shapes that make the difference, and many generated lines from an alphabet of the characters that
+// matter to each pattern.
+import { describe, expect, it } from 'vitest';
+import { detectProfile, parseChat } from './chatExport';
+import { editedMarkIndex, inlineFileName, suffixFileName } from './exportRecord';
+
+const EDITED_MARK = /\s*<\s*(?:se editó este mensaje\.?|this message was edited)\s*>\s*$/i;
+const INLINE_ATTACHMENT = /<\s*(?:adjunto|attached|attachment)\s*:\s*([^>]+?)\s*>/i;
+const SUFFIX_ATTACHMENT = /^(.+?)\s*\((?:archivo adjunto|file attached)\)\s*$/i;
+const DASH_HEADER =
+  /^(\d{1,4})[/.\-](\d{1,2})[/.\-](\d{1,4}),?\s+(\d{1,2}):(\d{2})(?::(\d{2}))?\s*(?:([ap])\.?\s?m\.?)?\s+-\s+/i;
+
+const referenceEditedMark = (body: string) => EDITED_MARK.exec(body)?.index ?? -1;
+const referenceInline = (line: string) => INLINE_ATTACHMENT.exec(line)?.[1].trim() ?? null;
+const referenceSuffix = (line: string) => SUFFIX_ATTACHMENT.exec(line)?.[1].trim() ?? null;
+
+/** A small deterministic generator, so that a failing line can be reproduced. */
+function generator(seed: number) {
+  let state = seed >>> 0;
+  const next = () => {
+    state = (state + 0x6d2b79f5) >>> 0;
+    let t = state;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 2 ** 32;
+  };
+  return (pieces: readonly string[], most: number) =>
+    Array.from({ length: Math.floor(next() * most) }, () => pieces[Math.floor(next() * pieces.length)]).join('');
+}
+
+const LONG = ' '.repeat(3000);
+
+describe('editedMarkIndex', () => {
+  const table = [
+    'hola <Se editó este mensaje.>',
+    'hola<SE EDITÓ ESTE MENSAJE>',
+    'x  < this message was edited >  ',
+    'x\u202F<this message was edited>\n',
+    '<this message was edited>',
+    '<this message was edited> x',
+    'a <b> <this message was edited>',
+    'a <this message was edited> <b>',
+    '<this message was edited',
+    'no mark at all',
+    'hola <' + LONG + 'x',
+    'hola' + LONG + '<this message was edited>' + LONG,
+    'hola <this message was edited>' + LONG + 'x',
+  ];
+  it.each(table.map((body) => [JSON.stringify(body).slice(0, 60), body]))('%s', (_, body) => {
+    expect(editedMarkIndex(body)).toBe(referenceEditedMark(body));
+  });
+
+  it('agrees with the full pattern on generated bodies', () => {
+    const make = generator(1);
+    const pieces = ['<', '>', ' ', '\n', '\u00A0', 'x', '.', 'this message was edited', 'SE EDITÓ ESTE MENSAJE', 'se editó este mensaje.'];
+    for (let i = 0; i < 3000; i++) {
+      const body = make(pieces, 8);
+      expect([body, editedMarkIndex(body)]).toStrictEqual([body, referenceEditedMark(body)]);
+    }
+  });
+});
+
+describe('inlineFileName', () => {
+  const table = [
+    '<adjunto: IMG-0001.jpg>',
+    'mira <attached: 00000123-AUDIO.opus> esto',
+    '<ATTACHMENT :  a b.pdf  >',
+    '<adjunto:  >',
+    '<adjunto:>',
+    '<adjunto:><attached: b.png>',
+    '<adjunto:> <attached:>',
+    '< attached : x',
+    '<adjunto: <attached: b.png>',
+    '<other: x.jpg>',
+    '<adjunto: a' + LONG + 'b>',
+    '<adjunto:' + LONG + '>',
+    '<adjunto: a' + LONG,
+  ];
+  it.each(table.map((line) => [JSON.stringify(line).slice(0, 60), line]))('%s', (_, line) => {
+    expect(inlineFileName(line)).toBe(referenceInline(line));
+  });
+
+  it('agrees with the full pattern on generated lines', () => {
+    const make = generator(2);
+    const pieces = ['<', '>', ':', ' ', '\u3000', 'a', 'adjunto', 'ATTACHED', 'attachment', '<adjunto:', '<attached :'];
+    for (let i = 0; i < 3000; i++) {
+      const line = make(pieces, 8);
+      expect([line, inlineFileName(line)]).toStrictEqual([line, referenceInline(line)]);
+    }
+  });
+});
+
+describe('suffixFileName', () => {
+  const table = [
+    'IMG-0001.jpg (file attached)',
+    'a.pdf   (ARCHIVO ADJUNTO)',
+    'name(file attached)',
+    '(file attached)',
+    'x (file attached) (file attached)',
+    'a b  c.doc (archivo adjunto)',
+    'x\r (file attached)',
+    'a\u2028b (archivo adjunto)',
+    '\u00A0(file attached)',
+    'a (file attached) x',
+    'x' + LONG + 'y (file attached)',
+    'x' + LONG + '(file attached)',
+  ];
+  it.each(table.map((line) => [JSON.stringify(line).slice(0, 60), line]))('%s', (_, line) => {
+    expect(suffixFileName(line)).toBe(referenceSuffix(line));
+  });
+
+  it('agrees with the full pattern on generated trimmed lines', () => {
+    const make = generator(3);
+    const pieces = ['a', ' ', '\u00A0', '\r', '\u2028', '(', ')', '(file attached)', '(ARCHIVO ADJUNTO)', 'file attached'];
+    for (let i = 0; i < 3000; i++) {
+      const line = make(pieces, 7).trim();
+      expect([line, suffixFileName(line)]).toStrictEqual([line, referenceSuffix(line)]);
+    }
+  });
+});
+
+describe('header lines found in place', () => {
+  const pad = (n: number) => String(n).padStart(2, '0');
+  // What the header's own pattern gives for one line: the timestamp, or null when it is not a header.
+  const stampOf = (matchHeader: ReturnType<typeof detectProfile>['matchHeader'], line: string) => {
+    const h = matchHeader(line);
+    return h === null ? null : `${h.year}-${pad(h.month)}-${pad(h.day)}T${pad(h.hour)}:${pad(h.minute)}:${pad(h.second)}`;
+  };
+
+  const dashLines = [
+    '1/2/21, 10:00 - Ana: x',
+    '1/2/21 10:00:59 - Ana: x',
+    '13.2.2021, 9:05\u202Fp.\u202Fm. - Ana: x',
+    '1-2-21,   12:30 A.M.  -  Ana: x',
+    '1/2/21, 12:30 pm - Ana: x',
+    '1/2/21, 12:30 a m - Ana: x',
+    '1/2/21, 12:30 am-Ana: x',
+    '1/2/21, 12:30 x - Ana: x',
+    '1/2/21, 10:00 -',
+    '1/2/21, 10:00 - ',
+    '1/2/21, 10:00\r - Ana: x',
+    '1/2/21, 10:00' + LONG + '- Ana: x',
+    '1/2/21, 10:00' + LONG + 'x',
+    '12345/2/21, 10:00 - Ana: x',
+    '1/2/21, 10:001 - Ana: x',
+  ];
+  const bracketLines = [
+    '[31/12/20, 23:59:07] Ana: x',
+    '[31/12/20 11:59:07 PM]Ana: x',
+    '[2020-12-31, 9:00 a. m.]   Ana: x',
+    '[31/12/20, 23:59' + LONG + ']',
+    '[31/12/20, 23:59' + LONG + 'x]',
+    '[31/12/20, 23:59 - Ana: x',
+  ];
+
+  it.each([
+    ['dash', dashLines],
+    ['bracketed', bracketLines],
+  ])('%s layout: the same headers, timestamps and bodies as matching each line alone', (_, lines) => {
+    // Each line twice and a continuation after each, so that the lines are headers or continuations
+    // and every name counts as a sender.
+    const text = lines.flatMap((line) => [line, line, 'more']).join('\n');
+    const { matchHeader } = detectProfile(text);
+    const headers = text.split('\n').flatMap((line) => {
+      const h = matchHeader(line);
+      return h === null ? [] : [{ ts: stampOf(matchHeader, line), raw: line }];
+    });
+    const messages = parseChat(text).messages;
+    expect(messages.map((m) => m.ts)).toStrictEqual(headers.map((h) => h.ts));
+    expect(messages.map((m) => m.raw!.split('\n')[0])).toStrictEqual(headers.map((h) => h.raw));
+    expect(headers.length).toBeGreaterThan(lines.length);
+  });
+
+  it('the dash layout accepts exactly what its pattern accepts, with the same groups', () => {
+    const make = generator(4);
+    const pieces = ['1', '12', '/', '.', '-', ',', ' ', '\u202F', ':', '00', 'a', 'P', '.', 'm', ' - ', '-'];
+    let accepted = 0;
+    for (let i = 0; i < 4000; i++) {
+      const line = '1/2/21' + make(pieces, 12) + ' - Ana: x';
+      const { matchHeader } = detectProfile(line);
+      const m = DASH_HEADER.exec(line);
+      const h = matchHeader(line);
+      expect([line, h?.rest ?? null]).toStrictEqual([line, m === null ? null : line.slice(m[0].length)]);
+      if (m !== null) {
+        accepted++;
+        const hour = Number(m[4]);
+        const mark = m[7]?.toLowerCase();
+        const expectedHour = mark === 'p' && hour < 12 ? hour + 12 : mark === 'a' && hour === 12 ? 0 : hour;
+        expect([line, h!.hour, h!.minute, h!.second]).toStrictEqual([line, expectedHour, Number(m[5]), Number(m[6] ?? 0)]);
+        expect([line, parseChat(`${line}\n${line}`).messages[0].ts]).toStrictEqual([line, stampOf(matchHeader, line)]);
+      }
+    }
+    expect(accepted).toBeGreaterThan(100);
+  });
+});
+
+describe('line breaks and direction marks', () => {
+  const lines = ['title', '1/2/21, 10:00 - Ana: a', 'b\rc', '', '1/2/21, 10:01 - Ana: <adjunto: x.jpg>', 'cap', ''];
+
+  it('reads "\\r\\n" exactly as "\\n", and a lone "\\r" stays in its line', () => {
+    const lf = parseChat(lines.join('\n'));
+    expect(parseChat(lines.join('\r\n'))).toStrictEqual(lf);
+    expect(lf.messages[0].text).toBe('a\nb\rc\n');
+    expect(lf.unknownLineCount).toBe(1);
+  });
+
+  it('gives the same records with marks, except that raw lines keep them', () => {
+    const marked = lines.map((line) => (line === '' ? line : '\u200F' + line.replace(' ', ' \u202A')));
+    const plain = parseChat(lines.join('\r\n'));
+    const withMarks = parseChat(marked.join('\r\n'));
+    expect(withMarks.messages.map(({ raw: _raw, ...rest }) => rest)).toStrictEqual(
+      plain.messages.map(({ raw: _raw, ...rest }) => rest),
+    );
+    expect(withMarks.messages.map((m) => m.raw)).toStrictEqual([
+      marked.slice(1, 4).join('\n'),
+      marked.slice(4).join('\n'),
+    ]);
+    expect(withMarks.participants).toStrictEqual(plain.participants);
+  });
+});
