@@ -31,16 +31,17 @@ console.log(`  floor (page load inside the view): ${ms(median(pageLoad))}; ratio
 
 // Bridge round trip of a small command, against a MessageChannel round trip in the same page.
 const rounds = await app.asyncScript(async () => {
-  const n = 300;
+  const n = 200;
+  // The page's clock is coarse (1 ms), so each figure is a batch's total divided by its size.
   const time = async (fn) => {
-    const samples = [];
-    for (let i = 0; i < n; i++) {
+    const batches = [];
+    for (let b = 0; b < 5; b++) {
       const t = performance.now();
-      await fn();
-      samples.push(performance.now() - t);
+      for (let i = 0; i < n; i++) await fn();
+      batches.push((performance.now() - t) / n);
     }
-    samples.sort((a, b) => a - b);
-    return samples[Math.floor(n / 2)];
+    batches.sort((a, b) => a - b);
+    return batches[2];
   };
   const channel = new MessageChannel();
   channel.port2.onmessage = (e) => channel.port2.postMessage(e.data);
@@ -53,8 +54,8 @@ const rounds = await app.asyncScript(async () => {
   const bridge = await time(() => window.kivoraHost.invoke('path.join', { parts: ['kivoras', 'index.json'] }));
   return { floor, bridge };
 });
-console.log(`bridge round trip (path.join): median ${ms(rounds.bridge)}`);
-console.log(`  floor (MessageChannel round trip): ${ms(rounds.floor)}; ratio ${(rounds.bridge / rounds.floor).toFixed(1)}x`);
+console.log(`bridge round trip (path.join): ${ms(rounds.bridge)} per call (median of 5 batches)`);
+console.log(`  floor (MessageChannel round trip): ${ms(rounds.floor)} per call; ratio ${(rounds.bridge / rounds.floor).toFixed(1)}x`);
 
 // A 20 MB text reply, against parsing the same JSON text in the page.
 const big = path.join(app.dataDir, 'bench-20mb.txt');

@@ -175,10 +175,11 @@ describe('header lines found in place', () => {
 
   it('the dash layout accepts exactly what its pattern accepts, with the same groups', () => {
     const make = generator(4);
-    const pieces = ['1', '12', '/', '.', '-', ',', ' ', '\u202F', ':', '00', 'a', 'P', '.', 'm', ' - ', '-'];
+    const around = [',', ' ', '\u202F', '1'];
+    const tail = [':', '00', ' ', '\u202F', 'a', 'P', '.', 'm', ' - ', '-', 'x'];
     let accepted = 0;
     for (let i = 0; i < 4000; i++) {
-      const line = '1/2/21' + make(pieces, 12) + ' - Ana: x';
+      const line = `1/2/21${make(around, 3)}1${make(around, 2)}:00${make(tail, 8)} - Ana: x`;
       const { matchHeader } = detectProfile(line);
       const m = DASH_HEADER.exec(line);
       const h = matchHeader(line);
