@@ -96,6 +96,12 @@ const singleLines = {
   'white-space runs': ('x' + ' '.repeat(999)).repeat(MB / 1000),
   'many "<"': '< a '.repeat(MB / 4),
   'attachment near-misses': ('a' + ' '.repeat(500) + '<adjunto: x ').repeat(MB / 512) + '(file attached) x',
+  // One white-space run of 1 MB where a pattern could retry the run from each of its positions.
+  'spaces before a late "(file attached)"': 'x' + ' '.repeat(MB) + 'y (file attached)',
+  'spaces inside an inline file name': '<adjunto: a' + ' '.repeat(MB) + 'b>',
+  'spaces after the last "<"': 'hola <' + ' '.repeat(MB) + 'x',
+  'spaces after an edited mark': 'hola <this message was edited>' + ' '.repeat(MB) + 'x',
+  'spaces after a header\'s time': 'hola\n1/2/21, 10:00' + ' '.repeat(MB) + 'x',
 };
 const header = '1/2/21, 10:00 - Ana: hola\n1/2/21, 10:01 - Ana: ';
 for (const [name, line] of Object.entries(singleLines)) {

@@ -20,8 +20,8 @@
 //     .restart(options?)  close this run and launch again with the same HOME (and same options unless given)
 //     .close()            end the session and every process of this run; the HOME is kept
 //     .dispose()          close() and remove the HOME (never the user's own)
-//   packMemory(spec, options?) -> Promise<string>  write a .kivora file from a description and return its path
-//     spec: { manifest, chat, media: { name: Buffer|string }, files: { 'themes/x/theme.json': ... } }
+//   packMemory(description, options?) -> Promise<string>  write a .kivora file from a description and return its path
+//     description: { manifest, chat, media: { name: Buffer|string }, files: { 'themes/x/theme.json': ... } }
 //           manifest/chat may be objects (serialised as JSON) or raw strings/Buffers
 //     options: { out, key (default TEST_MASTER_KEY), store: true for stored entries }
 //   packFolder(folder, out, options?) -> Promise<string>  pack a folder laid out like the inner archive
@@ -347,13 +347,13 @@ export async function packFolder(folder, out, { key = TEST_MASTER_KEY, store = f
   return out;
 }
 
-export async function packMemory(spec = {}, { out, key = TEST_MASTER_KEY, store = false } = {}) {
+export async function packMemory(description = {}, { out, key = TEST_MASTER_KEY, store = false } = {}) {
   const folder = tempDir('kivora-fixture-');
   const entries = {};
-  if (spec.manifest !== undefined) entries['manifest.json'] = jsonOrRaw(spec.manifest);
-  if (spec.chat !== undefined) entries['chat.json'] = jsonOrRaw(spec.chat);
-  for (const [name, content] of Object.entries(spec.media || {})) entries[`media/${name}`] = content;
-  Object.assign(entries, spec.files || {});
+  if (description.manifest !== undefined) entries['manifest.json'] = jsonOrRaw(description.manifest);
+  if (description.chat !== undefined) entries['chat.json'] = jsonOrRaw(description.chat);
+  for (const [name, content] of Object.entries(description.media || {})) entries[`media/${name}`] = content;
+  Object.assign(entries, description.files || {});
   await writeEntries(folder, entries);
   const target = out || path.join(tempDir('kivora-memory-'), 'memory.kivora');
   return packFolder(folder, target, { key, store });
