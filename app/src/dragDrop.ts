@@ -1,7 +1,7 @@
 // Files dropped onto the window. The page takes over every file drag, so a file dropped
 // anywhere is never opened by the web view itself; only the first file that the screen accepts
 // is handed on, and only while the screen is ready for it.
-import { useEffect, useRef } from 'preact/hooks';
+import { useLayoutEffect, useRef } from 'preact/hooks';
 
 /** True when a drag carries files (and not, say, selected text). */
 export function carriesFiles(transfer: DataTransfer | null): boolean {
@@ -40,7 +40,8 @@ export function useFileDrop(accepts: (file: File) => boolean, onFile: (file: Fil
   const latest = useRef({ accepts, onFile, ready });
   latest.current = { accepts, onFile, ready };
 
-  useEffect(() => {
+  // A layout effect, so that the listeners are gone as soon as the screen is.
+  useLayoutEffect(() => {
     const onDragOver = (event: DragEvent) => {
       if (!carriesFiles(event.dataTransfer)) return;
       event.preventDefault();

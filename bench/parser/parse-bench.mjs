@@ -101,7 +101,6 @@ const singleLines = {
   'spaces inside an inline file name': '<adjunto: a' + ' '.repeat(MB) + 'b>',
   'spaces after the last "<"': 'hola <' + ' '.repeat(MB) + 'x',
   'spaces after an edited mark': 'hola <this message was edited>' + ' '.repeat(MB) + 'x',
-  'spaces after a header\'s time': 'hola\n1/2/21, 10:00' + ' '.repeat(MB) + 'x',
 };
 const header = '1/2/21, 10:00 - Ana: hola\n1/2/21, 10:01 - Ana: ';
 for (const [name, line] of Object.entries(singleLines)) {

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "memory_hints.h"
 #include "out_of_memory.h"
 #include "sodium_ready.h"
 #include "wiped.h"
@@ -66,14 +67,17 @@ Result<Bytes> decrypt_container(ByteView file, const MasterKey& master_key) {
   }
 
   Bytes out;
-  // Every frame's message is shorter than the frame, so this is an upper bound and the output
-  // never reallocates.
+  // Every frame's message is shorter than the frame, so this is an upper bound: the output is
+  // sized once (one pass of zero-filling instead of one per frame) and cut to length at the end.
   try {
     out.reserve(file.size() - kHeaderSize);
+    advise_sequential_fill(out.data(), out.capacity());
+    out.resize(out.capacity());
   } catch (const std::bad_alloc&) {
     return fail(kOutOfMemory);
   }
   std::size_t position = kHeaderSize;
+  std::size_t at = 0;
   for (;;) {
     if (position >= file.size()) return fail("stream incompleto (sin TAG_FINAL)");
     if (file.size() - position < kLengthSize) return fail("framing corrupto");
@@ -81,18 +85,17 @@ Result<Bytes> decrypt_container(ByteView file, const MasterKey& master_key) {
     if (std::uint64_t{position} + kLengthSize + length > file.size()) return fail("truncado (chunk)");
     if (length < crypto_secretstream_xchacha20poly1305_ABYTES) return fail("descifrado falló (chunk)");
 
-    const std::size_t at = out.size();
-    out.resize(at + static_cast<std::size_t>(length) - crypto_secretstream_xchacha20poly1305_ABYTES);
     unsigned long long message_size = 0;
     unsigned char tag = 0;
     if (crypto_secretstream_xchacha20poly1305_pull(&state.get(), out.data() + at, &message_size, &tag,
                                                    file.data() + position + kLengthSize, length, nullptr, 0) != 0) {
       return fail("descifrado falló (chunk)");
     }
-    out.resize(at + static_cast<std::size_t>(message_size));
+    at += static_cast<std::size_t>(message_size);
 
     switch (tag) {
       case crypto_secretstream_xchacha20poly1305_TAG_FINAL:
+        out.resize(at);
         return out;
       case crypto_secretstream_xchacha20poly1305_TAG_MESSAGE:
       case crypto_secretstream_xchacha20poly1305_TAG_PUSH:

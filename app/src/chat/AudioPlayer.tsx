@@ -3,6 +3,7 @@ import type { Locale } from '../records';
 import { translate } from '../i18n/catalogue';
 import { formatDuration, progressPercent } from './duration';
 import { fetchObjectUrl, playsDirectly } from './mediaSource';
+import { SpeedChip } from './SpeedChip';
 import { whenVisible } from './whenVisible';
 
 interface Props {
@@ -77,6 +78,7 @@ export function AudioPlayer({ src, locale }: Props) {
         </div>
         <div class="audio-time">{formatDuration(shownTime)}</div>
       </div>
+      <SpeedChip audio={audioRef} locale={locale} />
       <audio
         ref={audioRef}
         src={source}

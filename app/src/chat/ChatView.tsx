@@ -6,12 +6,16 @@ import { findCarriedTheme, findSkin, skinOptions } from '../skins/catalogue';
 import { ChatHeader } from './ChatHeader';
 import { buildDateIndex } from './dates';
 import { DateSheet } from './DateSheet';
+import { GalleryControls } from './GalleryControls';
 import { GoToBottom, isFarFromEnd } from './GoToBottom';
 import { Lightbox } from './Lightbox';
 import { MessageList } from './MessageList';
 import { scrollToElement, scrollToEnd } from './scrollToElement';
 import { SearchBar } from './SearchBar';
 import { useSearch } from './useSearch';
+import { focusSearchField, useChatKeys } from './useChatKeys';
+import { useMatchHighlight } from './useMatchHighlight';
+import { usePhotoGallery } from './usePhotoGallery';
 import { useListReady } from './useListReady';
 import { shownSubtitle, shownTitle } from './title';
 
@@ -50,6 +54,7 @@ export function ChatView(props: ChatViewProps) {
   /** Scrolls to an element, waiting for the list to finish drawing when it is not there yet. */
   const jump = useCallback((id: string, flash: boolean) => listReady.whenPresent(id, () => scrollToElement(id, flash)), [listReady]);
   const search = useSearch(messages, jump, listReady.afterRendered);
+  useMatchHighlight(search.isOpen, search.query, search.hits, search.position, listReady.afterRendered);
 
   const dateIndex = useMemo(() => {
     let index: ReturnType<typeof buildDateIndex> | null = null;
@@ -61,12 +66,23 @@ export function ChatView(props: ChatViewProps) {
 
   const onOpenImage = useCallback((url: string) => setEnlarged(url), []);
   const closeLightbox = useCallback(() => setEnlarged(null), []);
+  const gallery = usePhotoGallery(messages, media, enlarged, setEnlarged);
   const onScroll = () => {
     if (body.current) setShowGoToBottom(isFarFromEnd(body.current));
   };
   const goToBottom = () => {
     if (body.current) scrollToEnd(body.current);
   };
+  useChatKeys(
+    {
+      find: () => (search.isOpen ? focusSearchField() : search.open()),
+      'next-hit': () => search.isOpen && search.next(),
+      'previous-hit': () => search.isOpen && search.prev(),
+      start: () => body.current?.scrollTo({ top: 0, behavior: 'smooth' }),
+      end: goToBottom,
+    },
+    enlarged === null && !dateSheetOpen && !customising,
+  );
 
   return (
     <div class={hasScene ? 'chat has-theme-scene' : 'chat'}>
@@ -103,7 +119,19 @@ export function ChatView(props: ChatViewProps) {
         />
       </div>
       {showGoToBottom && <GoToBottom locale={locale} onClick={goToBottom} />}
-      {enlarged !== null && <Lightbox src={enlarged} locale={locale} onClose={closeLightbox} />}
+      {enlarged !== null && (
+        <Lightbox src={enlarged} locale={locale} onClose={closeLightbox}>
+          {gallery.total > 1 && gallery.position >= 0 && (
+            <GalleryControls
+              position={gallery.position}
+              total={gallery.total}
+              neighbours={gallery.neighbours}
+              locale={locale}
+              onStep={gallery.step}
+            />
+          )}
+        </Lightbox>
+      )}
       {dateSheetOpen && (
         <DateSheet
           index={dateIndex()}

@@ -1,4 +1,4 @@
-import { useEffect, useRef } from 'preact/hooks';
+import { useLayoutEffect, useRef } from 'preact/hooks';
 import type { Locale } from '../records';
 import { translate } from '../i18n/catalogue';
 
@@ -21,7 +21,8 @@ export function GalleryControls({ position, total, neighbours, locale, onStep }:
   const step = useRef(onStep);
   step.current = onStep;
 
-  useEffect(() => {
+  // A layout effect, so that a closed lightbox never takes another arrow key.
+  useLayoutEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (event.altKey || event.ctrlKey || event.metaKey) return;
       if (event.key === 'ArrowLeft') step.current(-1);

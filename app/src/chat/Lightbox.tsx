@@ -1,3 +1,4 @@
+import type { ComponentChildren } from 'preact';
 import { useEffect } from 'preact/hooks';
 import type { Locale } from '../records';
 import { translate } from '../i18n/catalogue';
@@ -6,10 +7,12 @@ interface Props {
   src: string;
   locale: Locale;
   onClose: () => void;
+  /** Extra controls drawn over the overlay (the photo gallery's). */
+  children?: ComponentChildren;
 }
 
 /** An enlarged photo over the whole window; Escape, the close button or the dark area close it. */
-export function Lightbox({ src, locale, onClose }: Props) {
+export function Lightbox({ src, locale, onClose, children }: Props) {
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
       if (e.key === 'Escape') onClose();
@@ -32,6 +35,7 @@ export function Lightbox({ src, locale, onClose }: Props) {
       >
         ✕
       </button>
+      {children}
     </div>
   );
 }

@@ -28,22 +28,28 @@ function offCentre(el: Element, container: Element): number {
 /**
  * Blocks of the conversation that come into view during a smooth scroll are laid out only then,
  * and an engine without scroll anchoring lets the target drift away from where the scroll was
- * aimed (or drops the animation). Once the scroll has come to rest, `correct` puts things right.
+ * aimed (or drops the animation). Once the scroll has come to rest, `correct` puts things right
+ * and reports whether it had to; a correction can bring further blocks into view, so the check
+ * repeats until nothing moves.
  */
-function settle(container: Element, target: Element, correct: () => void): void {
+function settle(container: Element, target: Element, correct: () => boolean): void {
   const started = performance.now();
   let lastTop = Number.NaN;
   const check = () => {
     settling = undefined;
     if (!target.isConnected) return;
+    // A scroll still moving after the limit is the reader's own; leave it alone.
+    const inTime = performance.now() - started < SETTLE_LIMIT_MS;
     const top = container.scrollTop;
     if (top !== lastTop) {
       lastTop = top;
-      // A scroll still moving after the limit is the reader's own; leave it alone.
-      if (performance.now() - started < SETTLE_LIMIT_MS) settling = setTimeout(check, SETTLE_CHECK_MS);
+      if (inTime) settling = setTimeout(check, SETTLE_CHECK_MS);
       return;
     }
-    correct();
+    if (correct() && inTime) {
+      lastTop = Number.NaN;
+      settling = setTimeout(check, SETTLE_CHECK_MS);
+    }
   };
   clearTimeout(settling);
   settling = setTimeout(check, SETTLE_CHECK_MS);
@@ -56,7 +62,10 @@ export function scrollToElement(id: string, flash: boolean): void {
   const container = scrollingAncestor(el);
   if (container) {
     settle(container, el, () => {
-      if (Math.abs(offCentre(el, container)) > 2) el.scrollIntoView({ block: 'center' });
+      if (Math.abs(offCentre(el, container)) <= 2) return false;
+      const before = container.scrollTop;
+      el.scrollIntoView({ block: 'center' });
+      return container.scrollTop !== before;
     });
   }
   if (!flash) return;
@@ -78,8 +87,9 @@ export function scrollToElement(id: string, flash: boolean): void {
 export function scrollToEnd(container: Element): void {
   container.scrollTo({ top: container.scrollHeight, behavior: 'smooth' });
   settle(container, container, () => {
-    if (container.scrollHeight - container.scrollTop - container.clientHeight > 1) {
-      container.scrollTop = container.scrollHeight;
-    }
+    if (container.scrollHeight - container.scrollTop - container.clientHeight <= 1) return false;
+    const before = container.scrollTop;
+    container.scrollTop = container.scrollHeight;
+    return container.scrollTop !== before;
   });
 }

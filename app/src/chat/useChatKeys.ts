@@ -1,4 +1,4 @@
-import { useEffect, useRef } from 'preact/hooks';
+import { useLayoutEffect, useRef } from 'preact/hooks';
 import { chatShortcut, isMacPlatform, isTextField, type ChatShortcut } from './keyboard';
 
 export type ChatKeyActions = Record<ChatShortcut, () => void>;
@@ -16,7 +16,8 @@ export function useChatKeys(actions: ChatKeyActions, enabled: boolean): void {
   const latest = useRef(actions);
   latest.current = actions;
 
-  useEffect(() => {
+  // A layout effect: a lightbox or sheet that opens takes the keys before the next key press.
+  useLayoutEffect(() => {
     if (!enabled) return;
     const mac = isMacPlatform(platform());
     const onKey = (event: KeyboardEvent) => {

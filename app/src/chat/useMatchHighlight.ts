@@ -1,4 +1,4 @@
-import { useEffect } from 'preact/hooks';
+import { useLayoutEffect } from 'preact/hooks';
 import type { Message } from '../records';
 import { highlightMatches, messageTextElement } from './highlightDom';
 import { searchNeedle } from './search';
@@ -16,7 +16,8 @@ export function useMatchHighlight(
   afterRendered: (action: () => void) => () => void,
 ): void {
   const current = isOpen && position < hits.length ? hits[position] : undefined;
-  useEffect(() => {
+  // Before paint, so that the mark moves in the same frame as the counter.
+  useLayoutEffect(() => {
     const needle = searchNeedle(query);
     if (current === undefined || needle === null) return;
     const id = `m${current}`;

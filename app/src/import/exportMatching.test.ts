@@ -5,12 +5,15 @@
 import { describe, expect, it } from 'vitest';
 import { detectProfile, parseChat } from './chatExport';
 import { editedMarkIndex, inlineFileName, suffixFileName } from './exportRecord';
+import { CandidateCounter, senderEnd } from './exportSenders';
 
 const EDITED_MARK = /\s*<\s*(?:se editó este mensaje\.?|this message was edited)\s*>\s*$/i;
 const INLINE_ATTACHMENT = /<\s*(?:adjunto|attached|attachment)\s*:\s*([^>]+?)\s*>/i;
 const SUFFIX_ATTACHMENT = /^(.+?)\s*\((?:archivo adjunto|file attached)\)\s*$/i;
 const DASH_HEADER =
   /^(\d{1,4})[/.\-](\d{1,2})[/.\-](\d{1,4}),?\s+(\d{1,2}):(\d{2})(?::(\d{2}))?\s*(?:([ap])\.?\s?m\.?)?\s+-\s+/i;
+
+const SENDER = /^(.{1,60}?): /;
 
 const referenceEditedMark = (body: string) => EDITED_MARK.exec(body)?.index ?? -1;
 const referenceInline = (line: string) => INLINE_ATTACHMENT.exec(line)?.[1].trim() ?? null;
@@ -118,6 +121,42 @@ describe('suffixFileName', () => {
       const line = make(pieces, 7).trim();
       expect([line, suffixFileName(line)]).toStrictEqual([line, referenceSuffix(line)]);
     }
+  });
+});
+
+describe('senders', () => {
+  const referenceName = (rest: string) => SENDER.exec(rest)?.[1] ?? null;
+  const nameAt = (rest: string) => {
+    const end = senderEnd(rest, 0);
+    return end < 0 ? null : rest.slice(0, end);
+  };
+
+  it('finds the same name before ": " as the sender pattern', () => {
+    const table = ['Ana: hola', 'Ana María: a: b', ': x', 'a: ', 'a:', 'a:b: c', 'a\rb: x', 'a\u2028b: x', 'x'.repeat(60) + ': y', 'x'.repeat(61) + ': y'];
+    for (const rest of table) expect([rest, nameAt(rest)]).toStrictEqual([rest, referenceName(rest)]);
+    const make = generator(5);
+    const pieces = ['a', ' ', ':', ': ', '\r', '\u2029', 'Ana', 'x'.repeat(20)];
+    for (let i = 0; i < 3000; i++) {
+      const rest = make(pieces, 10);
+      expect([rest, nameAt(rest)]).toStrictEqual([rest, referenceName(rest)]);
+    }
+  });
+
+  it('counts many interleaved names as a plain count would, ties in order of first appearance', () => {
+    const make = generator(6);
+    const names = Array.from({ length: 20 }, (_, i) => `name ${i % 10}${i >= 10 ? ' b' : ''}`);
+    const text = Array.from({ length: 2000 }, (_, i) => make(names, 2) || names[i % names.length]).join('|');
+    const counter = new CandidateCounter();
+    const counts = new Map<string, number>();
+    let at = 0;
+    for (const name of text.split('|')) {
+      counter.count(text, at, at + name.length);
+      counts.set(name, (counts.get(name) ?? 0) + 1);
+      at += name.length + 1;
+    }
+    const expected = [...counts].filter(([, n]) => n >= 2).sort((x, y) => y[1] - x[1]).map(([name]) => name);
+    expect(counter.senders()).toStrictEqual(expected);
+    expect(expected.length).toBe(20);
   });
 });
 

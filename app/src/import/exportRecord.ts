@@ -73,7 +73,7 @@ interface FoundAttachment {
   caption: string;
 }
 
-/** The lines of a message text, each with where it starts, without splitting the text into an array. */
+/** Where the line that starts at `start` ends: lines are walked in place instead of split into an array. */
 function nextLineEnd(text: string, start: number): number {
   const end = text.indexOf('\n', start);
   return end < 0 ? text.length : end;

@@ -66,6 +66,9 @@ describe('dropping a memory file onto the desktop window', () => {
     await waitFor(() => expect(host.commands('fs.exists').length).toBeGreaterThan(0));
     drop([new File(['PK'], 'chat.zip')]);
     expect(view.container.querySelector<HTMLButtonElement>('.kv-open')!.disabled).toBe(false);
+    // Nothing starts later either.
+    await new Promise((resolve) => setTimeout(resolve, 100));
     expect(host.commands('open_kivora')).toHaveLength(0);
+    expect(view.container.querySelector('.error')).toBeNull();
   });
 });

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "host/utf8_valid.h"
+
 namespace host {
 namespace {
 
@@ -14,8 +16,7 @@ struct IgnoreEverything : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Ignore
 
 // Iterative, so that deep nesting cannot exhaust the stack. The parser stops after the value and the rest is
 // checked here, because the stream reports a NUL byte as the end of input.
-constexpr unsigned kFlags =
-    rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag;
+constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag;
 
 bool is_json_space(std::uint8_t byte) { return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r'; }
 
@@ -38,11 +39,14 @@ std::string json_error_text(rapidjson::ParseErrorCode code, kivora::ByteView doc
          std::to_string(column);
 }
 
-std::optional<std::string> check_json(kivora::ByteView document) {
+namespace {
+
+template <unsigned Flags>
+std::optional<std::string> parse(kivora::ByteView document) {
   rapidjson::MemoryStream stream(reinterpret_cast<const char*>(document.data()), document.size());
   rapidjson::Reader reader;
   IgnoreEverything handler;
-  const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, handler);
+  const rapidjson::ParseResult result = reader.Parse<Flags>(stream, handler);
   if (result.IsError()) return json_error_text(result.Code(), document, result.Offset());
   const auto rest = document.subspan(stream.Tell());
   const auto extra = std::find_if_not(rest.begin(), rest.end(), is_json_space);
@@ -51,6 +55,16 @@ std::optional<std::string> check_json(kivora::ByteView document) {
                            static_cast<std::size_t>(extra - document.begin()));
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> check_json(kivora::ByteView document) {
+  // The reader's own encoding check is slow. When the whole document is valid UTF-8 that check cannot fail, so
+  // the result is the same without it; any other document is parsed with it, so that the fault it finds first
+  // is the one reported.
+  if (is_valid_utf8(document)) return parse<kFlags>(document);
+  return parse<kFlags | rapidjson::kParseValidateEncodingFlag>(document);
 }
 
 }  // namespace host

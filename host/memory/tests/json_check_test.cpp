@@ -32,6 +32,9 @@ TEST(CheckJson, DescribesTheFaultWithItsLineAndColumn) {
       {"{\"a\" 1}", "Missing a colon after a name of object member. at line 1 column 6"},
       // Columns count characters: the two-byte é is one column.
       {"[\"\xC3\xA9\", x]", "Invalid value. at line 1 column 7"},
+      // A syntax fault before bad UTF-8 is the one reported, and bad UTF-8 before a syntax fault likewise.
+      {"[x, \"\xC3\x28\"]", "Invalid value. at line 1 column 2"},
+      {"[\"\xC3\x28\", x]", "Invalid encoding in string. at line 1 column 3"},
       // A NUL byte after the value is not white space.
       {std::string_view("{}\0", 3), "The document root must not be followed by other values. at line 1 column 3"},
   };
