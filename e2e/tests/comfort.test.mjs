@@ -118,6 +118,16 @@ const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 const keys = (...sequence) => app.driver.actions().sendKeys(...sequence).perform();
 
+/** Presses a key until the page shows its effect, for listeners that start a frame after their element. */
+async function pressUntil(key, fn, what) {
+  for (let i = 0; i < 20; i++) {
+    await keys(key);
+    if (await app.script(fn)) return;
+    await pause(250);
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+
 async function shot(name) {
   if (!shots) return;
   fs.mkdirSync(shots, { recursive: true });
@@ -216,8 +226,9 @@ describe('photo gallery', () => {
     await until(() => document.querySelector('.lightbox') === null, 'the lightbox to close on the dark area');
     await app.script(() => document.querySelector('#m6 img.photo').click());
     await until(() => document.querySelector('.lightbox-count')?.textContent === '3 / 4', 'the third photo');
-    await keys(KEY.escape);
-    await until(() => document.querySelector('.lightbox') === null, 'the lightbox to close');
+    await until(() => document.querySelector('.lightbox > img').naturalWidth === 160, 'the third photo to load');
+    // The lightbox listens for Escape from just after it is first painted; a key sent sooner is not for it.
+    await pressUntil(KEY.escape, () => document.querySelector('.lightbox') === null, 'the lightbox to close');
   });
 });
 
@@ -233,7 +244,10 @@ describe('voice note speed', () => {
     await until(() => document.querySelector('#m5 audio').src.startsWith('blob:'), 'the note to load');
     await until(() => document.querySelector('#m5 .audio-time').textContent === '0:20', 'the note length');
     assert.deepEqual(await app.script(rate), { rate: 1.5, chip: '1,5×', src: 'blob:' });
-    await shot('speed');
+    if (shots) {
+      await pause(500);
+      await shot('speed');
+    }
     await chip.click();
     assert.deepEqual(await app.script(rate), { rate: 2, chip: '2×', src: 'blob:' });
     await app.script(() => {
