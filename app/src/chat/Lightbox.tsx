@@ -1,5 +1,5 @@
 import type { ComponentChildren } from 'preact';
-import { useEffect } from 'preact/hooks';
+import { useLayoutEffect } from 'preact/hooks';
 import type { Locale } from '../records';
 import { translate } from '../i18n/catalogue';
 
@@ -13,7 +13,8 @@ interface Props {
 
 /** An enlarged photo over the whole window; Escape, the close button or the dark area close it. */
 export function Lightbox({ src, locale, onClose, children }: Props) {
-  useEffect(() => {
+  // Registered before the first paint, so an Escape pressed as soon as the photo shows is not lost.
+  useLayoutEffect(() => {
     const onKey = (e: KeyboardEvent) => {
       if (e.key === 'Escape') onClose();
     };
