@@ -15,6 +15,7 @@
 //     .home, .dataDir, .downloadsDir, .configDir   the temporary HOME and the app's folders inside it
 //     .invoke(cmd, args)  -> { ok: true, value } | { ok: false, error }  through window.kivoraHost.invoke
 //     .script(fn, ...args)       run a function in the page (synchronous result)
+//     .until(fn, what, ...args)  poll a page function until it gives a truthy value (see waitFor)
 //     .asyncScript(fn, ...args)  run an async function in the page and wait for its result
 //     .fetch(url)         -> { status, headers: [[name, value]...], size, text } as the page's fetch sees it
 //     .restart(options?)  close this run and launch again with the same HOME (and same options unless given)
@@ -213,6 +214,10 @@ class App {
 
   script(fn, ...args) {
     return this.driver.executeScript(`return (${fn}).apply(null, arguments);`, ...args);
+  }
+
+  until(fn, what, ...args) {
+    return waitFor(() => this.script(fn, ...args), what);
   }
 
   asyncScript(fn, ...args) {

@@ -39,14 +39,8 @@ function fixture(manifest = MANIFEST, text = 'hola desde el archivo') {
 }
 
 /** Polls a function in the page until it gives a truthy value. */
-async function until(app, fn, what, ...args) {
-  const end = Date.now() + 20000;
-  for (;;) {
-    const value = await app.script(fn, ...args);
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
+function until(app, fn, what, ...args) {
+  return app.until(fn, what, ...args);
 }
 
 const text = (selector) => document.querySelector(selector)?.textContent ?? null;

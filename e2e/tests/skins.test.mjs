@@ -53,14 +53,8 @@ function themeFiles({ html, css }) {
 const CALM_SCENE = { html: '<div class="luna"></div>', css: '.luna{position:fixed;top:10px;right:10px;width:60px;height:60px;border-radius:50%;background:var(--wa-out)}' };
 
 /** Polls a function in the page until it gives a truthy value. */
-async function until(app, fn, what, ...args) {
-  const end = Date.now() + 20000;
-  for (;;) {
-    const value = await app.script(fn, ...args);
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
+function until(app, fn, what, ...args) {
+  return app.until(fn, what, ...args);
 }
 
 async function click(app, selector, what = selector) {
