@@ -1,15 +1,37 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { fetchObjectUrl, playsDirectly } from './mediaSource';
+import { whenVisible } from './whenVisible';
 
 interface Props {
   src: string;
 }
 
+/** How far beyond the visible part of the chat a video element is already made. */
+const NEAR = '1200px 0px';
+
 /**
  * A video with native controls that loads nothing until played. A source the web view cannot
  * play directly is fetched into an object URL when the user first presses play.
+ *
+ * The element itself is made only when it first comes near the visible part of the chat: WebKit
+ * builds each element's native controls up front, which costs about 100 ms and several megabytes
+ * apiece, far too much for the hundreds of videos of a long conversation. Until then a box of the
+ * element's default size holds its place.
  */
 export function VideoAttachment({ src }: Props) {
+  const [near, setNear] = useState(false);
+  const slotRef = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    const slot = slotRef.current;
+    if (near || !slot) return undefined;
+    return whenVisible(slot, () => setNear(true), { root: slot.closest('.chat-body'), margin: NEAR });
+  }, [near]);
+
+  if (!near) return <div class="video-slot" ref={slotRef} />;
+  return <NearVideo src={src} />;
+}
+
+function NearVideo({ src }: Props) {
   const direct = playsDirectly(src);
   const videoRef = useRef<HTMLVideoElement>(null);
   const [objectUrl, setObjectUrl] = useState<string | undefined>(undefined);

@@ -7,6 +7,7 @@ export function applySkin(skin: ThemeDescriptor | undefined, paletteId: string |
   const { set, unset } = paletteProperties(skin, paletteId);
   for (const name of unset) root.style.removeProperty(name);
   for (const [name, value] of set) root.style.setProperty(name, value);
+  root.toggleAttribute('data-bubble-blur', Number.parseFloat(set.get('--bubble-blur') ?? '0') > 0);
 }
 
 /** Asked afresh on every render of the root; no listener follows later changes. */

@@ -70,7 +70,10 @@ describe('paletteProperties', () => {
 
 describe('applySkin', () => {
   const root = document.documentElement;
-  afterEach(() => root.removeAttribute('style'));
+  afterEach(() => {
+    root.removeAttribute('style');
+    root.removeAttribute('data-bubble-blur');
+  });
 
   it('removes what the previous palette set before setting the new one', () => {
     root.style.setProperty('--unrelated', 'kept');
@@ -88,6 +91,17 @@ describe('applySkin', () => {
     applySkin(kivora, 'noche');
     applySkin(testTheme('bare', []), undefined);
     for (const name of MANAGED_PROPERTIES) expect(root.style.getPropertyValue(name)).toBe('');
+  });
+
+  it.each([
+    ['a positive blur', { 'bubble-blur': 2.5 }, true],
+    ['a zero blur', { 'bubble-blur': 0 }, false],
+    ['a negative blur', { 'bubble-blur': -3 }, false],
+    ['no blur', {}, false],
+  ])('marks the root for bubble backdrops only with %s', (_name, metrics, marked) => {
+    root.setAttribute('data-bubble-blur', '');
+    applySkin(testTheme('t', [testPalette('p', 'light', {}, 0)], { metrics }), 'p');
+    expect(root.hasAttribute('data-bubble-blur')).toBe(marked);
   });
 });
 
