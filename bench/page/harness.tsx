@@ -123,8 +123,11 @@ async function jumping() {
   return median(times);
 }
 
+/** The chat's markup as a static page would hold it: every block awake, containment left to the engine. */
 function markup(): string {
-  return document.getElementById('app')!.innerHTML;
+  const copy = document.getElementById('app')!.cloneNode(true) as HTMLElement;
+  for (const block of copy.querySelectorAll('.day-block.asleep')) block.classList.remove('asleep');
+  return copy.innerHTML;
 }
 
 async function floor(html: string) {

@@ -221,6 +221,22 @@ describe('navigation', () => {
     assert.equal(await app.script(() => document.getElementById('day-2020-09-03').classList.contains('flash')), false);
   });
 
+  it('keeps far days asleep without their rows, and wakes the one a jump lands in', async () => {
+    await app.script(() => { document.querySelector('.chat-body').scrollTop = 0; });
+    const sleeping = () => {
+      const block = document.getElementById('day-2021-01-05').parentElement;
+      return block.classList.contains('asleep') && block.getBoundingClientRect().height > 0
+        && [...block.children].every((child) => child.getClientRects().length === 0);
+    };
+    await until(sleeping, 'a far day asleep, its height kept and its rows out of rendering');
+    assert.equal(await app.script(() => document.getElementById('m1').parentElement.classList.contains('asleep')), false);
+    await app.script(() => document.querySelector('.header-actions .hbtn[aria-label="Ir a fecha"]').click());
+    await app.script(() => [...document.querySelectorAll('.datenav-month')].find((b) => b.textContent === 'ene').click());
+    assert.ok(Math.abs(await settledOffset('day-2021-01-03')) < 40);
+    assert.equal(await app.script(sleeping), false);
+    assert.equal(await app.script(() => document.getElementById('day-2021-01-03').parentElement.classList.contains('asleep')), false);
+  });
+
   it('shows the go-to-bottom button only beyond 700 px from the end', async () => {
     const state = () => {
       const body = document.querySelector('.chat-body');

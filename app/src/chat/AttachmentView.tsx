@@ -1,37 +1,71 @@
+import type { VNode } from 'preact';
 import type { Attachment, Locale, MediaResolver } from '../records';
 import { translate } from '../i18n/catalogue';
 import { AudioPlayer } from './AudioPlayer';
 import { VideoAttachment } from './VideoAttachment';
 
-interface Props {
-  att: Attachment;
-  media: MediaResolver;
-  locale: Locale;
-  onOpenImage: (url: string) => void;
+function element(tag: string, className: string, text?: string): HTMLElement {
+  const el = document.createElement(tag);
+  el.className = className;
+  if (text !== undefined) el.textContent = text;
+  return el;
 }
 
-export function AttachmentView({ att, media, locale, onOpenImage }: Props) {
-  if (att.omitted) {
-    return <div class="media-missing">{`📎 ${translate(locale, 'chat.media_missing')}`}</div>;
-  }
+function image(className: string, url: string): HTMLElement {
+  const img = document.createElement('img');
+  img.className = className;
+  // Lazy before the source is set: an image given its source first starts loading at once.
+  img.setAttribute('loading', 'lazy');
+  img.alt = '';
+  img.src = url;
+  return img;
+}
+
+function link(url: string, text: string): HTMLAnchorElement {
+  const a = document.createElement('a');
+  a.className = 'file-chip';
+  a.href = url;
+  a.textContent = text;
+  return a;
+}
+
+/**
+ * The attachment of a bubble. Voice notes and videos hold state and are small Preact trees, given
+ * here as the tree to mount; everything else is plain markup built directly, which is several
+ * times cheaper across the thousands of photos of a long conversation. A photo's click is handled
+ * by the list's one delegated listener (`photoUrlAt`).
+ */
+export function attachmentContent(att: Attachment, media: MediaResolver, locale: Locale): HTMLElement | VNode {
+  if (att.omitted) return element('div', 'media-missing', `📎 ${translate(locale, 'chat.media_missing')}`);
   const url = media.has(att.fileName) ? media.url(att.fileName) : undefined;
   if (url === undefined) {
-    return <div class="media-missing">{`📎 ${translate(locale, 'chat.file_missing')} ${att.fileName}`}</div>;
+    return element('div', 'media-missing', `📎 ${translate(locale, 'chat.file_missing')} ${att.fileName}`);
   }
   switch (att.kind) {
     case 'image':
-      return <img class="photo" src={url} alt="" loading="lazy" onClick={() => onOpenImage(url)} />;
+      return image('photo', url);
     case 'sticker':
-      return <img class="sticker-img" src={url} alt="" loading="lazy" />;
+      return image('sticker-img', url);
     case 'audio':
       return <AudioPlayer src={url} locale={locale} />;
     case 'video':
       return <VideoAttachment src={url} />;
-    case 'vcard':
-      return <a class="file-chip" href={url} download={att.fileName}>{`👤 ${att.fileName}`}</a>;
-    default:
-      return (
-        <a class="file-chip" href={url} target="_blank" rel="noopener noreferrer">{`📄 ${att.fileName}`}</a>
-      );
+    case 'vcard': {
+      const card = link(url, `👤 ${att.fileName}`);
+      card.download = att.fileName;
+      return card;
+    }
+    default: {
+      const doc = link(url, `📄 ${att.fileName}`);
+      doc.target = '_blank';
+      doc.rel = 'noopener noreferrer';
+      return doc;
+    }
   }
+}
+
+/** The address of the photo a click landed on, if it landed on one. */
+export function photoUrlAt(target: EventTarget | null): string | null {
+  const photo = target instanceof Element ? target.closest('img.photo') : null;
+  return photo?.getAttribute('src') ?? null;
 }

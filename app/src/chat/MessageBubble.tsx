@@ -2,7 +2,7 @@ import { render } from 'preact';
 import type { Locale, MediaResolver, Message } from '../records';
 import { timeOfDay } from '../records';
 import { translate } from '../i18n/catalogue';
-import { AttachmentView } from './AttachmentView';
+import { attachmentContent } from './AttachmentView';
 import { textBlock } from './textBlock';
 
 export interface MessageBubbleProps {
@@ -11,7 +11,8 @@ export interface MessageBubbleProps {
   mine: boolean;
   domId: string;
   locale: Locale;
-  onOpenImage: (url: string) => void;
+  /** Collects the bubbles that hold a mounted attachment tree, for `unmountAttachment`. */
+  mounted?: Element[];
 }
 
 function element(tag: string, className: string, text?: string): HTMLElement {
@@ -25,10 +26,10 @@ function element(tag: string, className: string, text?: string): HTMLElement {
  * One message: a centred system notice, or a row on its side holding the bubble. Built with
  * plain DOM calls rather than as a Preact component: a conversation holds hundreds of thousands
  * of them, and direct building is several times faster and keeps no virtual tree in memory.
- * The attachment, which may be interactive, is a small Preact tree of its own at the start of the
- * bubble (rendered while the bubble is still empty); `unmountAttachment` releases it.
+ * An interactive attachment is a small Preact tree of its own at the start of the bubble
+ * (rendered while the bubble is still empty); `unmountAttachment` releases it.
  */
-export function MessageBubble({ msg, media, mine, domId, locale, onOpenImage }: MessageBubbleProps): HTMLElement {
+export function MessageBubble({ msg, media, mine, domId, locale, mounted }: MessageBubbleProps): HTMLElement {
   if (msg.kind === 'system') {
     const notice = element('div', 'system');
     notice.id = domId;
@@ -40,7 +41,14 @@ export function MessageBubble({ msg, media, mine, domId, locale, onOpenImage }: 
   const row = element('div', `row ${side}`);
   row.id = domId;
   const bubble = element('div', att?.kind === 'sticker' ? `bubble ${side} sticker` : `bubble ${side}`);
-  if (att) render(<AttachmentView att={att} media={media} locale={locale} onOpenImage={onOpenImage} />, bubble);
+  if (att) {
+    const content = attachmentContent(att, media, locale);
+    if (content instanceof HTMLElement) bubble.appendChild(content);
+    else {
+      render(content, bubble);
+      mounted?.push(bubble);
+    }
+  }
   if (msg.text) bubble.appendChild(textBlock(msg.text));
   const meta = element('div', 'meta');
   if (msg.edited) meta.appendChild(element('span', 'edited', translate(locale, 'chat.edited')));
@@ -50,8 +58,7 @@ export function MessageBubble({ msg, media, mine, domId, locale, onOpenImage }: 
   return row;
 }
 
-/** Unmounts the attachment tree inside the bubble of a row built for a message with an attachment. */
-export function unmountAttachment(row: Element): void {
-  const bubble = row.firstElementChild;
-  if (bubble) render(null, bubble);
+/** Unmounts the attachment tree of a bubble collected in `mounted`. */
+export function unmountAttachment(bubble: Element): void {
+  render(null, bubble);
 }

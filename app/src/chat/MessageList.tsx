@@ -3,8 +3,10 @@ import { useLayoutEffect, useMemo, useRef } from 'preact/hooks';
 import type { Locale, MediaResolver, Message } from '../records';
 import { isOwnMessage } from '../records';
 import { longDate } from './dates';
+import { photoUrlAt } from './AttachmentView';
 import { buildDayBlocks, type DayBlock } from './dayBlocks';
 import { MessageBubble, unmountAttachment } from './MessageBubble';
+import { blockSleeper } from './sleepingBlocks';
 import { sliceDeadline, soon } from './soon';
 
 interface Props {
@@ -23,9 +25,9 @@ const FIRST_PAINT_MESSAGES = 150;
  * Work allowed per later task: short enough that input is never held up for long, long enough
  * that the frames drawn between tasks do not dominate the time to complete the list.
  */
-const SLICE_MS = 40;
+const SLICE_MS = 30;
 
-type BlockContext = Omit<Props, 'messages' | 'onRendered'> & { rowsWithAttachment: Element[] };
+type BlockContext = Omit<Props, 'messages' | 'onRendered' | 'onOpenImage'> & { mounted: Element[] };
 
 function blockElement(block: DayBlock, ctx: BlockContext): HTMLElement {
   const el = document.createElement('div');
@@ -41,16 +43,14 @@ function blockElement(block: DayBlock, ctx: BlockContext): HTMLElement {
     el.appendChild(separator);
   }
   for (const msg of block.messages) {
-    const row = MessageBubble({
+    el.appendChild(MessageBubble({
       msg,
       media: ctx.media,
       mine: isOwnMessage(msg.sender, ctx.meSender),
       domId: `m${msg.id}`,
       locale: ctx.locale,
-      onOpenImage: ctx.onOpenImage,
-    });
-    if (msg.attachment && msg.kind !== 'system') ctx.rowsWithAttachment.push(row);
-    el.appendChild(row);
+      mounted: ctx.mounted,
+    }));
   }
   return el;
 }
@@ -71,24 +71,34 @@ export const MessageList = memo(function MessageList(props: Props) {
   useLayoutEffect(() => {
     const container = list.current;
     if (!container) return;
-    const ctx: BlockContext = { media, meSender, locale, onOpenImage, rowsWithAttachment: [] };
+    const ctx: BlockContext = { media, meSender, locale, mounted: [] };
+    const openPhoto = (event: Event) => {
+      const url = photoUrlAt(event.target);
+      if (url !== null) onOpenImage(url);
+    };
+    container.addEventListener('click', openPhoto);
+    const sleeper = blockSleeper(container.closest('.chat-body'));
     let next = 0;
     let cancel = () => {};
-    const append = (more: () => boolean) => {
+    const append = (more: () => boolean, born: 'awake' | 'asleep') => {
       const fragment = document.createDocumentFragment();
       while (next < blocks.length) {
-        fragment.appendChild(blockElement(blocks[next++], ctx));
+        const block = blockElement(blocks[next++], ctx);
+        sleeper.watch(block, born);
+        fragment.appendChild(block);
         if (more()) break;
       }
       container.appendChild(fragment);
-      if (next < blocks.length) cancel = soon(() => append(sliceDeadline(SLICE_MS)));
+      if (next < blocks.length) cancel = soon(() => append(sliceDeadline(SLICE_MS), 'asleep'));
       else rendered.current?.();
     };
     let firstMessages = 0;
-    append(() => (firstMessages += blocks[next - 1].messages.length) >= FIRST_PAINT_MESSAGES);
+    append(() => (firstMessages += blocks[next - 1].messages.length) >= FIRST_PAINT_MESSAGES, 'awake');
     return () => {
       cancel();
-      for (const row of ctx.rowsWithAttachment) unmountAttachment(row);
+      sleeper.stop();
+      container.removeEventListener('click', openPhoto);
+      for (const bubble of ctx.mounted) unmountAttachment(bubble);
       container.textContent = '';
     };
   }, [blocks, media, meSender, locale, onOpenImage]);

@@ -1,26 +1,13 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { act, cleanup, render } from '@testing-library/preact';
+import { installFakeIntersection, type FakeObserver } from './testIntersection';
 import { VideoAttachment } from './VideoAttachment';
 
-type Entry = { target: Element; isIntersecting: boolean };
-const observers: { callback: (entries: Entry[]) => void; options?: IntersectionObserverInit; targets: Set<Element> }[] = [];
-
-beforeEach(() => {
-  observers.length = 0;
-  globalThis.IntersectionObserver = class {
-    private readonly record;
-    constructor(callback: (entries: Entry[]) => void, options?: IntersectionObserverInit) {
-      this.record = { callback, options, targets: new Set<Element>() };
-      observers.push(this.record);
-    }
-    observe(el: Element) { this.record.targets.add(el); }
-    unobserve(el: Element) { this.record.targets.delete(el); }
-    disconnect() { this.record.targets.clear(); }
-  } as unknown as typeof IntersectionObserver;
-});
+let fake: ReturnType<typeof installFakeIntersection>;
+beforeEach(() => { fake = installFakeIntersection(); });
 afterEach(() => {
   cleanup();
-  delete (globalThis as { IntersectionObserver?: unknown }).IntersectionObserver;
+  fake.uninstall();
 });
 
 describe('VideoAttachment', () => {
@@ -29,13 +16,13 @@ describe('VideoAttachment', () => {
     await act(() => {});
     expect(container.querySelector('video')).toBeNull();
     const slot = container.querySelector('.video-slot')!;
-    const watcher = observers.find((o) => o.targets.has(slot))!;
+    const watcher: FakeObserver = fake.observers.find((o) => o.targets.has(slot))!;
     expect(watcher.options?.root).toBe(container.querySelector('.chat-body'));
     expect(watcher.options?.rootMargin).toMatch(/px/);
 
-    await act(() => watcher.callback([{ target: slot, isIntersecting: false }]));
+    await act(() => watcher.report(slot, false));
     expect(container.querySelector('video')).toBeNull();
-    await act(() => watcher.callback([{ target: slot, isIntersecting: true }]));
+    await act(() => watcher.report(slot, true));
     const video = container.querySelector('video')!;
     expect(video.className).toBe('video');
     expect(video.hasAttribute('controls')).toBe(true);

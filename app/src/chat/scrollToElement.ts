@@ -1,6 +1,7 @@
 // Scrolling for the chat's tools: an element into the middle of its scrolling container,
 // optionally flashing it so that the reader sees which message a search landed on, and a
 // container to its end.
+import { wakeBlockOf } from './sleepingBlocks';
 
 /** How long the "flash" class stays on; the stylesheet's flash ring runs exactly this long. */
 export const FLASH_MS = 1300;
@@ -58,6 +59,7 @@ function settle(container: Element, target: Element, correct: () => boolean): vo
 export function scrollToElement(id: string, flash: boolean): void {
   const el = document.getElementById(id);
   if (!el) return;
+  wakeBlockOf(el);
   el.scrollIntoView({ behavior: 'smooth', block: 'center' });
   const container = scrollingAncestor(el);
   if (container) {

@@ -1,6 +1,6 @@
 // Parser for the plain text of a WhatsApp chat export (both layouts, Spanish and English).
 import type { Message } from '../records';
-import { HeaderScanner, profileOfLines, timestampMaker, type ExportProfile } from './exportHeader';
+import { HeaderScanner, profileOfLines, Timestamps, type ExportProfile } from './exportHeader';
 import { HeaderTable } from './exportHeaderTable';
 import { buildRecord } from './exportRecord';
 import { CandidateCounter, senderAt, senderEnd } from './exportSenders';
@@ -48,6 +48,11 @@ function* linesOf(text: string): Generator<string> {
   yield text.slice(at);
 }
 
+function indexOrEnd(text: string, search: string, from: number): number {
+  const at = text.indexOf(search, from);
+  return at < 0 ? text.length : at;
+}
+
 export function parseChat(input: string): ParseResult {
   const source = sourceOf(input);
   const text = source.text;
@@ -56,14 +61,16 @@ export function parseChat(input: string): ParseResult {
 
   // First pass: the header lines, and the names seen before ": " on them. A name seen once is left out on
   // purpose: such lines are the notices the export attributes to someone.
-  const headers = new HeaderTable();
+  const headers = new HeaderTable(text.length);
   const candidates = new CandidateCounter();
+  const timestamps = new Timestamps();
   let lineCount = 0;
   for (let at = 0; ; lineCount++) {
     if (scanner.match(text, at)) {
-      headers.add(at, lineCount, scanner);
-      const end = senderEnd(text, scanner.restStart);
-      if (end >= 0) candidates.count(text, scanner.restStart, end);
+      const rest = scanner.restStart;
+      const end = senderEnd(text, rest);
+      const candidate = end < 0 ? -1 : candidates.count(text, rest, end);
+      headers.add(at, lineCount, rest, timestamps.id(scanner), candidate);
     }
     const next = text.indexOf('\n', at);
     if (next < 0) break;
@@ -74,25 +81,41 @@ export function parseChat(input: string): ParseResult {
   // Longest first, so that a name which starts another, longer name never takes the longer one's lines.
   const longestFirst = [...senders].sort((x, y) => y.length - x.length);
   const trimmedNames = new Map(senders.map((name) => [name, name.trimEnd()]));
+  const sendersById = candidates.sendersById();
+  const trimmedById = sendersById.map((name) => (name === null ? null : trimmedNames.get(name)!));
 
   // Second pass: one record per header line with the lines that follow it, up to the next header.
-  const timestamp = timestampMaker();
+  const stamps = timestamps.texts;
   const count = headers.length;
   const messages: Message[] = new Array(count);
+  // The next "<" and "(" at or after a body's start (the text's length when there is none): found once
+  // for the whole text rather than searched for in every body.
+  let nextOpening = -1;
+  let nextParen = -1;
   for (let h = 0; h < count; h++) {
     const last = h + 1 === count;
     const end = last ? text.length : headers.lineStart(h + 1) - 1;
     const rest = headers.restStart(h);
-    const name = senderAt(text, rest, longestFirst);
+    // When the line's own candidate is a sender it is the longest that fits: a longer sender would hold
+    // the candidate's ": " itself, and no candidate does (a shorter start would have been taken instead).
+    const candidate = headers.candidate(h);
+    let name = candidate < 0 ? null : sendersById[candidate];
+    let sender = name === null ? null : trimmedById[candidate];
+    if (name === null) {
+      name = senderAt(text, rest, longestFirst);
+      sender = name === null ? null : trimmedNames.get(name)!;
+    }
     let bodyStart = rest;
     if (name !== null) {
       const colon = rest + name.length;
       bodyStart = colon + (text.charCodeAt(colon + 1) === 0x20 ? 2 : 1);
     }
+    if (nextOpening < bodyStart) nextOpening = indexOrEnd(text, '<', bodyStart);
+    if (nextParen < bodyStart) nextParen = indexOrEnd(text, '(', bodyStart);
     const lineEnd = last ? lineCount : headers.lineNumber(h + 1);
     const raw = source.raw(headers.lineNumber(h), lineEnd, headers.lineStart(h), end);
-    const sender = name === null ? null : trimmedNames.get(name)!;
-    messages[h] = buildRecord(h, timestamp(headers.load(h)), sender, text.slice(bodyStart, end), raw);
+    const markers = nextOpening < end || nextParen < end;
+    messages[h] = buildRecord(h, stamps[headers.stamp(h)], sender, text.slice(bodyStart, end), raw, markers);
   }
 
   return {

@@ -50,14 +50,6 @@ const HEADER_PATTERNS: Record<ExportPlatform, RegExp> = {
   android: new RegExp('^' + HEADER_SOURCES.android, 'i'),
 };
 
-/**
- * The same patterns for a line inside a whole text whose lines end at "\n": sticky at the line's start,
- * with white space that cannot run past the line's end, so they match exactly what the line alone does.
- */
-function inTextPattern(platform: ExportPlatform): RegExp {
-  return new RegExp(HEADER_SOURCES[platform].replaceAll(String.raw`\s`, String.raw`[^\S\n]`), 'iy');
-}
-
 // Only the first lines decide the profile, so a long chat costs no more to classify than a short one.
 const PROFILE_SAMPLE_LINES = 80;
 
@@ -147,11 +139,23 @@ export function detectProfile(text: string): { profile: ExportProfile; matchHead
 }
 
 const isDigit = (code: number) => code >= 0x30 && code <= 0x39;
+// "/", "." or "-"
+const isDateSeparator = (code: number) => code === 0x2f || code === 0x2e || code === 0x2d;
+// Inside a whole text `\s` must not run past the line's end.
+const isLineSpace = (code: number) => code !== 0x0a && isWhiteSpace(code);
+const lowerCase = (code: number) => code | 0x20; // ASCII letters only; nothing else maps onto a, p or m
 
 /**
- * Finds the profile's headers in place in a whole text whose lines end at "\n", without making a string
- * per line or per captured number. After a successful `match` it holds where the header's rest starts
- * and the resolved date and time; it is reused from line to line.
+ * Finds the profile's headers in place in a whole text whose lines end at "\n", without a regular
+ * expression or a string per line: it reads the header's numbers as it checks its shape. After a
+ * successful `match` it holds where the header's rest starts and the resolved date and time; it is
+ * reused from line to line.
+ *
+ * It accepts exactly what the layout's pattern accepts at the line's start. Every part of the pattern
+ * has one reading: a run of digits ends where the digits end (a longer run leaves a digit where a
+ * separator must stand), the mark's letter is a, p, A or P, so white space before it cannot be shared
+ * with what follows, and the optional dots and space inside the mark are taken when present because
+ * nothing after them could match those characters instead.
  */
 export class HeaderScanner implements DateTime {
   restStart = 0;
@@ -161,97 +165,166 @@ export class HeaderScanner implements DateTime {
   hour = 0;
   minute = 0;
   second = 0;
-  private readonly pattern: RegExp;
-  /** Where `readNumbers` reads next. */
-  private at = 0;
   private readonly bracketed: boolean;
   private readonly raw: RawHeader = { a: 0, b: 0, c: 0, hour: 0, minute: 0, second: null, ampm: null };
 
   constructor(private readonly profile: ExportProfile) {
     this.bracketed = profile.platform === 'ios';
-    this.pattern = inTextPattern(profile.platform);
   }
 
   /** Whether the line that starts at `at` begins with a header. */
   match(text: string, at: number): boolean {
-    const first = text.charCodeAt(at);
-    if (this.bracketed ? first !== 0x5b /* "[" */ : !isDigit(first)) return false;
-    this.pattern.lastIndex = at;
-    if (!this.pattern.test(text)) return false;
-    this.restStart = this.pattern.lastIndex;
-    this.readNumbers(text, this.bracketed ? at + 1 : at);
-    resolveInto(this.raw, this.profile.dateOrder, this);
+    // The place is kept in a local and every test is inlined: this runs once per line of the export.
+    const raw = this.raw;
+    let i = at;
+    if (this.bracketed && text.charCodeAt(i++) !== 0x5b /* "[" */) return false;
+
+    // (\d{1,4})[/.\-](\d{1,2})[/.\-](\d{1,4}),?
+    let end = digitsEnd(text, i);
+    if (end === i || end - i > 4 || !isDateSeparator(text.charCodeAt(end))) return false;
+    raw.a = numberIn(text, i, end);
+    i = end + 1;
+    end = digitsEnd(text, i);
+    if (end === i || end - i > 2 || !isDateSeparator(text.charCodeAt(end))) return false;
+    raw.b = numberIn(text, i, end);
+    i = end + 1;
+    end = digitsEnd(text, i);
+    if (end === i || end - i > 4) return false;
+    raw.c = numberIn(text, i, end);
+    i = end;
+    if (text.charCodeAt(i) === 0x2c /* "," */) i++;
+
+    // \s+(\d{1,2}):(\d{2})(?::(\d{2}))?
+    end = spacesEnd(text, i);
+    if (end === i) return false;
+    i = end;
+    end = digitsEnd(text, i);
+    if (end === i || end - i > 2 || text.charCodeAt(end) !== 0x3a /* ":" */) return false;
+    raw.hour = numberIn(text, i, end);
+    raw.minute = twoDigitsAt(text, end + 1);
+    if (raw.minute < 0) return false;
+    i = end + 3;
+    raw.second = null;
+    if (text.charCodeAt(i) === 0x3a) {
+      const second = twoDigitsAt(text, i + 1);
+      if (second >= 0) {
+        raw.second = second;
+        i += 3;
+      }
+    }
+
+    // The mark and the layout's end: `\s*(?:([ap])\.?\s?m\.?)?\]\s*` or `(?:\s*([ap])\.?\s?m\.?)?\s+-\s+`.
+    const mark = spacesEnd(text, i);
+    const markEnd = markEndAt(text, mark);
+    raw.ampm = markEnd < 0 ? null : lowerCase(text.charCodeAt(mark)) === 0x61 ? 'a' : 'p';
+    if (this.bracketed) {
+      i = markEnd < 0 ? mark : markEnd;
+      if (text.charCodeAt(i++) !== 0x5d /* "]" */) return false;
+    } else {
+      // Without a mark, the white space after the time belongs to the dash's.
+      if (markEnd >= 0) i = markEnd;
+      end = spacesEnd(text, i);
+      if (end === i || text.charCodeAt(end) !== 0x2d /* "-" */ || !isLineSpace(text.charCodeAt(end + 1))) return false;
+      i = end + 1;
+    }
+
+    this.restStart = spacesEnd(text, i);
+    resolveInto(raw, this.profile.dateOrder, this);
     return true;
   }
+}
 
-  /**
-   * Reads the numbers of a header the pattern has accepted. Each group is a whole run of digits ended by
-   * a character that is not a digit, the optional second is present exactly when ":" follows the minute,
-   * and the mark is present exactly when its letter follows the white space after the time: no other
-   * reading of an accepted header exists, so this gives what the pattern's groups capture.
-   */
-  private readNumbers(text: string, from: number): void {
-    const raw = this.raw;
-    this.at = from;
-    raw.a = this.number(text);
-    this.at++;
-    raw.b = this.number(text);
-    this.at++;
-    raw.c = this.number(text);
-    if (text.charCodeAt(this.at) === 0x2c /* "," */) this.at++;
-    this.skipWhiteSpace(text);
-    raw.hour = this.number(text);
-    this.at++;
-    raw.minute = this.number(text);
-    if (text.charCodeAt(this.at) === 0x3a /* ":" */) {
-      this.at++;
-      raw.second = this.number(text);
-    } else raw.second = null;
-    this.skipWhiteSpace(text);
-    const letter = text.charCodeAt(this.at) | 0x20; // ASCII lower case
-    raw.ampm = letter === 0x61 ? 'a' : letter === 0x70 ? 'p' : null;
-  }
+/** Where the run of digits at `at` ends. */
+function digitsEnd(text: string, at: number): number {
+  let end = at;
+  while (isDigit(text.charCodeAt(end))) end++;
+  return end;
+}
 
-  private number(text: string): number {
-    let value = 0;
-    for (let code = text.charCodeAt(this.at); isDigit(code); code = text.charCodeAt(++this.at)) value = value * 10 + code - 0x30;
-    return value;
-  }
+/** The number the digits in [start, end) write. */
+function numberIn(text: string, start: number, end: number): number {
+  let value = 0;
+  for (let i = start; i < end; i++) value = value * 10 + text.charCodeAt(i) - 0x30;
+  return value;
+}
 
-  private skipWhiteSpace(text: string): void {
-    while (isWhiteSpace(text.charCodeAt(this.at))) this.at++;
-  }
+/** Where the run of white space within the line at `at` ends. */
+function spacesEnd(text: string, at: number): number {
+  let end = at;
+  while (isLineSpace(text.charCodeAt(end))) end++;
+  return end;
+}
+
+/** The number of the two digits at `at`, or -1. */
+function twoDigitsAt(text: string, at: number): number {
+  const tens = text.charCodeAt(at);
+  const ones = text.charCodeAt(at + 1);
+  return isDigit(tens) && isDigit(ones) ? (tens - 0x30) * 10 + ones - 0x30 : -1;
+}
+
+/** Where `([ap])\.?\s?m\.?` at `at` ends, or -1. */
+function markEndAt(text: string, at: number): number {
+  const letter = lowerCase(text.charCodeAt(at));
+  if (letter !== 0x61 && letter !== 0x70) return -1;
+  let end = at + 1;
+  if (text.charCodeAt(end) === 0x2e /* "." */) end++;
+  if (isLineSpace(text.charCodeAt(end))) end++;
+  if (lowerCase(text.charCodeAt(end)) !== 0x6d /* "m" */) return -1;
+  end++;
+  return text.charCodeAt(end) === 0x2e ? end + 1 : end;
 }
 
 // Two-digit forms of 0-99; exports repeat the same few values on every line.
 const TWO_DIGITS = Array.from({ length: 100 }, (_, n) => String(n).padStart(2, '0'));
 const two = (n: number) => (n < 100 ? TWO_DIGITS[n] : String(n));
 
+interface Day {
+  date: string;
+  /** Ids of the day's timestamps by time of day, `(hour * 100 + minute) * 100 + second`. */
+  ids: Map<number, number>;
+}
+
+const timeOfDay = (h: DateTime) => `T${two(h.hour)}:${two(h.minute)}:${two(h.second)}`;
+
 /**
- * "YYYY-MM-DDTHH:MM:SS" for each header of an export; out-of-range values pass through as they are.
- * Consecutive messages mostly share their day and often their time, so both halves are reused instead
- * of building (and keeping) a new string per message.
+ * The "YYYY-MM-DDTHH:MM:SS" texts of an export's headers; out-of-range values pass through as they are.
+ * Every record keeps its timestamp, and exports repeat the same moments (a burst of messages in one
+ * minute), so each distinct one is made once and shared. Headers refer to them by id, keyed by numbers
+ * rather than by a string.
  */
-export function timestampMaker(): (h: DateTime) => string {
-  let year = -1;
-  let month = -1;
-  let day = -1;
-  let date = '';
-  const times = new Map<number, string>();
-  return (h) => {
-    if (year !== h.year || month !== h.month || day !== h.day) {
-      year = h.year;
-      month = h.month;
-      day = h.day;
-      date = `${h.year}-${two(h.month)}-${two(h.day)}`;
+export class Timestamps {
+  readonly texts: string[] = [];
+  private readonly days = new Map<number, Day>();
+  private readonly times = new Map<number, string>();
+  private dayKey = -1;
+  private day: Day = { date: '', ids: new Map() };
+
+  /** The id in `texts` of the timestamp of `h`. */
+  id(h: DateTime): number {
+    if (h.month >= 100 || h.day >= 100 || h.hour >= 100 || h.minute >= 100 || h.second >= 100) {
+      return this.texts.push(`${h.year}-${two(h.month)}-${two(h.day)}` + timeOfDay(h)) - 1;
     }
-    if (h.hour >= 100 || h.minute >= 100 || h.second >= 100) return date + `T${two(h.hour)}:${two(h.minute)}:${two(h.second)}`;
-    const key = (h.hour * 100 + h.minute) * 100 + h.second;
-    let time = times.get(key);
-    if (time === undefined) {
-      time = `T${two(h.hour)}:${two(h.minute)}:${two(h.second)}`;
-      times.set(key, time);
+    const key = (h.year * 100 + h.month) * 100 + h.day;
+    if (key !== this.dayKey) {
+      this.dayKey = key;
+      let day = this.days.get(key);
+      if (day === undefined) {
+        day = { date: `${h.year}-${two(h.month)}-${two(h.day)}`, ids: new Map() };
+        this.days.set(key, day);
+      }
+      this.day = day;
     }
-    return date + time;
-  };
+    const timeKey = (h.hour * 100 + h.minute) * 100 + h.second;
+    let id = this.day.ids.get(timeKey);
+    if (id === undefined) {
+      let time = this.times.get(timeKey);
+      if (time === undefined) {
+        time = timeOfDay(h);
+        this.times.set(timeKey, time);
+      }
+      id = this.texts.push(this.day.date + time) - 1;
+      this.day.ids.set(timeKey, id);
+    }
+    return id;
+  }
 }

@@ -1,31 +1,31 @@
 // The header lines of an export as the first pass finds them, kept for the second pass.
-import type { DateTime, HeaderScanner } from './exportHeader';
 
 // Numbers kept per header line between the two passes, in a typed array so that they are not garbage.
 const LINE_START = 0;
 const LINE_NUMBER = 1;
 const REST_START = 2;
-const YEAR = 3;
-const MONTH = 4;
-const DAY = 5;
-const HOUR = 6;
-const MINUTE = 7;
-const SECOND = 8;
-const FIELDS = 9;
+const STAMP = 3;
+const CANDIDATE = 4;
+const FIELDS = 5;
+// A header line is some 20 characters before the sender and the text, so this rarely needs to grow,
+// and it never reserves more than the text itself takes.
+const CHARS_PER_HEADER = 40;
 
 /** The header lines of an export, found by the first pass and read by the second. */
-export class HeaderTable implements DateTime {
+export class HeaderTable {
   length = 0;
-  private data = new Int32Array(FIELDS * 1024);
-  // The date and time of the header `load` last read, in the shape the timestamp maker takes.
-  year = 0;
-  month = 0;
-  day = 0;
-  hour = 0;
-  minute = 0;
-  second = 0;
+  private data: Int32Array;
 
-  add(lineStart: number, lineNumber: number, header: HeaderScanner): void {
+  /** Room for one header per `CHARS_PER_HEADER` characters of a text of `textLength`, grown when a chat has more. */
+  constructor(textLength: number) {
+    this.data = new Int32Array(FIELDS * Math.max(1024, Math.ceil(textLength / CHARS_PER_HEADER)));
+  }
+
+  /**
+   * `stamp` is the id of the header's timestamp, `candidate` the id of the name before ": " on the line
+   * (-1 when there is none).
+   */
+  add(lineStart: number, lineNumber: number, restStart: number, stamp: number, candidate: number): void {
     if ((this.length + 1) * FIELDS > this.data.length) {
       const wider = new Int32Array(this.data.length * 2);
       wider.set(this.data);
@@ -35,13 +35,9 @@ export class HeaderTable implements DateTime {
     const at = this.length++ * FIELDS;
     d[at + LINE_START] = lineStart;
     d[at + LINE_NUMBER] = lineNumber;
-    d[at + REST_START] = header.restStart;
-    d[at + YEAR] = header.year;
-    d[at + MONTH] = header.month;
-    d[at + DAY] = header.day;
-    d[at + HOUR] = header.hour;
-    d[at + MINUTE] = header.minute;
-    d[at + SECOND] = header.second;
+    d[at + REST_START] = restStart;
+    d[at + STAMP] = stamp;
+    d[at + CANDIDATE] = candidate;
   }
 
   lineStart(h: number): number {
@@ -56,15 +52,11 @@ export class HeaderTable implements DateTime {
     return this.data[h * FIELDS + REST_START];
   }
 
-  load(h: number): this {
-    const at = h * FIELDS;
-    const d = this.data;
-    this.year = d[at + YEAR];
-    this.month = d[at + MONTH];
-    this.day = d[at + DAY];
-    this.hour = d[at + HOUR];
-    this.minute = d[at + MINUTE];
-    this.second = d[at + SECOND];
-    return this;
+  stamp(h: number): number {
+    return this.data[h * FIELDS + STAMP];
+  }
+
+  candidate(h: number): number {
+    return this.data[h * FIELDS + CANDIDATE];
   }
 }

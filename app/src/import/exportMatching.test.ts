@@ -12,6 +12,8 @@ const INLINE_ATTACHMENT = /<\s*(?:adjunto|attached|attachment)\s*:\s*([^>]+?)\s*
 const SUFFIX_ATTACHMENT = /^(.+?)\s*\((?:archivo adjunto|file attached)\)\s*$/i;
 const DASH_HEADER =
   /^(\d{1,4})[/.\-](\d{1,2})[/.\-](\d{1,4}),?\s+(\d{1,2}):(\d{2})(?::(\d{2}))?\s*(?:([ap])\.?\s?m\.?)?\s+-\s+/i;
+const BRACKETED_HEADER =
+  /^\[(\d{1,4})[/.\-](\d{1,2})[/.\-](\d{1,4}),?\s+(\d{1,2}):(\d{2})(?::(\d{2}))?\s*(?:([ap])\.?\s?m\.?)?\]\s*/i;
 
 const SENDER = /^(.{1,60}?): /;
 
@@ -158,6 +160,29 @@ describe('senders', () => {
     expect(counter.senders()).toStrictEqual(expected);
     expect(expected.length).toBe(20);
   });
+  it("gives each header the longest sender its rest starts with, whether or not the line's own name is one", () => {
+    const make = generator(7);
+    const pieces = ['Ana', 'Ana María', 'Luis', ' ', ':', ': ', 'x'];
+    // The header takes the white space after it, so a rest never starts with any.
+    const rests = Array.from({ length: 600 }, () => make(pieces, 6).trimStart() || 'Ana: x');
+    const counts = new Map<string, number>();
+    for (const rest of rests) {
+      const name = referenceName(rest);
+      if (name !== null) counts.set(name, (counts.get(name) ?? 0) + 1);
+    }
+    const senders = [...counts].filter(([, n]) => n >= 2).sort((x, y) => y[1] - x[1]).map(([name]) => name);
+    const longestFirst = [...senders].sort((x, y) => y.length - x.length);
+    const expected = rests.map((rest) => {
+      const name = longestFirst.find((s) => rest.startsWith(s + ':'));
+      if (name === undefined) return [null, rest.trim()];
+      const body = rest.slice(name.length + 1);
+      return [name.trimEnd(), body.startsWith(' ') ? body.slice(1) : body];
+    });
+    const { messages } = parseChat(rests.map((rest) => `[1/2/21, 10:00] ${rest}`).join('\n'));
+    const got = messages.map((m) => [m.sender, m.text ?? '']);
+    expect(got).toStrictEqual(expected);
+    expect(got.filter(([sender]) => sender === null).length).toBeGreaterThan(10);
+  });
 });
 
 describe('header lines found in place', () => {
@@ -175,6 +200,11 @@ describe('header lines found in place', () => {
     '1-2-21,   12:30 A.M.  -  Ana: x',
     '1/2/21, 12:30 pm - Ana: x',
     '1/2/21, 12:30 a m - Ana: x',
+    '1/2/21, 12:30 a  m - Ana: x',
+    '1/2/21, 12:30 p.\u202F\u202Fm. - Ana: x',
+    '1/2/21, 12:30 p.m - Ana: x',
+    '1/2/21, 12:30pm. - Ana: x',
+    '1/2/21, 12:30 a.. m - Ana: x',
     '1/2/21, 12:30 am-Ana: x',
     '1/2/21, 12:30 x - Ana: x',
     '1/2/21, 10:00 -',
@@ -183,12 +213,20 @@ describe('header lines found in place', () => {
     '1/2/21, 10:00' + LONG + '- Ana: x',
     '1/2/21, 10:00' + LONG + 'x',
     '12345/2/21, 10:00 - Ana: x',
+    '123/2/21, 10:00 - Ana: x',
+    '1/2/21, 10:00 - Ana: x',
     '1/2/21, 10:001 - Ana: x',
   ];
   const bracketLines = [
     '[31/12/20, 23:59:07] Ana: x',
     '[31/12/20 11:59:07 PM]Ana: x',
     '[2020-12-31, 9:00 a. m.]   Ana: x',
+    '[2020-12-31, 9:00 a.  m.] Ana: x',
+    '[2020-12-31, 9:00 P M]Ana: x',
+    '[2020-12-31, 9:00p.m.] Ana: x',
+    '[2020-12-31, 9:00 A.M.]\u202F\tAna: x',
+    '[2020-12-31, 9:00am ] Ana: x',
+    '[2020-12-31, 9:00 x] Ana: x',
     '[31/12/20, 23:59' + LONG + ']',
     '[31/12/20, 23:59' + LONG + 'x]',
     '[31/12/20, 23:59 - Ana: x',
@@ -212,27 +250,40 @@ describe('header lines found in place', () => {
     expect(headers.length).toBeGreaterThan(lines.length);
   });
 
-  it('the dash layout accepts exactly what its pattern accepts, with the same groups', () => {
-    const make = generator(4);
-    const around = [',', ' ', '\u202F', '1'];
-    const tail = [':', '00', ' ', '\u202F', 'a', 'P', '.', 'm', ' - ', '-', 'x'];
+  // Generated lines around every part of the header: digit runs of each length, the three separators,
+  // optional comma, white space (with "\r", which stays inside a line), seconds, and marks that are
+  // whole, partial or followed by the wrong thing.
+  const date = ['1', '12', '123', '2021', '12345', '/', '.', '-', ',', ' ', 'x'];
+  const around = [',', ' ', '\u202F', '\t', '\r', '1'];
+  const tail = [':', '00', '0', ' ', '\u202F', 'a', 'P', '.', 'm', 'M', '-', 'x'];
+  it.each([
+    ['dash', DASH_HEADER, 5, (d: string, t: string) => `${d}, 1${t} - Ana: x`, (rest: string) => `1/2/21, 10:00 - ${rest}`],
+    ['bracketed', BRACKETED_HEADER, 6, (d: string, t: string) => `[${d}, 1${t}] Ana: x`, (rest: string) => `[1/2/21, 10:00] ${rest}`],
+  ])('the %s layout accepts exactly what its pattern accepts, with the same groups and rest', (_, pattern, seed, line, canonical) => {
+    const make = generator(seed);
     let accepted = 0;
     for (let i = 0; i < 4000; i++) {
-      const line = `1/2/21${make(around, 3)}1${make(around, 2)}:00${make(tail, 8)} - Ana: x`;
-      const { matchHeader } = detectProfile(line);
-      const m = DASH_HEADER.exec(line);
-      const h = matchHeader(line);
-      expect([line, h?.rest ?? null]).toStrictEqual([line, m === null ? null : line.slice(m[0].length)]);
-      if (m !== null) {
-        accepted++;
-        const hour = Number(m[4]);
-        const mark = m[7]?.toLowerCase();
-        const expectedHour = mark === 'p' && hour < 12 ? hour + 12 : mark === 'a' && hour === 12 ? 0 : hour;
-        expect([line, h!.hour, h!.minute, h!.second]).toStrictEqual([line, expectedHour, Number(m[5]), Number(m[6] ?? 0)]);
-        expect([line, parseChat(`${line}\n${line}`).messages[0].ts]).toStrictEqual([line, stampOf(matchHeader, line)]);
-      }
+      const d = i % 4 === 0 ? make(date, 7) : `1/2/21${make(around, 3)}`;
+      const l = line(d, `${make(around, 2)}:00${make(tail, i % 3 === 0 ? 8 : 4)}`);
+      const m = pattern.exec(l);
+      const { messages } = parseChat(`${l}\n${l}`);
+      expect([l, messages.length]).toStrictEqual([l, m === null ? 0 : 2]);
+      if (m === null) continue;
+      accepted++;
+      const hour = Number(m[4]);
+      const mark = m[7]?.toLowerCase();
+      const h = mark === 'p' && hour < 12 ? hour + 12 : mark === 'a' && hour === 12 ? 0 : hour;
+      const { matchHeader } = detectProfile(l);
+      expect([l, matchHeader(l)!.hour, messages[0].ts]).toStrictEqual([l, h, stampOf(matchHeader, l)]);
+      expect([l, messages[0].ts.split('T')[1]]).toStrictEqual([l, `${pad(h)}:${m[5]}:${m[6] ?? '00'}`]);
+      // The same rest after a plain header gives the same record.
+      const rest = l.slice(m[0].length);
+      const { ts: _ts, raw, ...record } = messages[0];
+      const { ts: _plainTs, raw: _plainRaw, ...plain } = parseChat(`${canonical(rest)}\n${canonical(rest)}`).messages[0];
+      expect([l, raw, record]).toStrictEqual([l, l, plain]);
     }
     expect(accepted).toBeGreaterThan(100);
+    expect(accepted).toBeLessThan(3700);
   });
 });
 

@@ -145,9 +145,14 @@ function mediaMessage(id: number, ts: string, sender: string, found: FoundAttach
     : { id, ts, sender, kind: 'media', text: caption, attachment, raw };
 }
 
-/** The record of one message: its number, timestamp, sender (null: none fitted), body and raw lines. */
-export function buildRecord(id: number, ts: string, sender: string | null, body: string, raw: string): Message {
+/**
+ * The record of one message: its number, timestamp, sender (null: none fitted), body and raw lines.
+ * `markers` says whether the body may hold a "<" or "(": without either it has no edited mark and no
+ * attachment, and the caller, which walks the whole text, finds that out more cheaply than each body.
+ */
+export function buildRecord(id: number, ts: string, sender: string | null, body: string, raw: string, markers: boolean): Message {
   if (sender === null) return systemNotice(id, ts, body, raw);
+  if (!markers) return SYSTEM_NOTICE.test(body) ? systemNotice(id, ts, body, raw) : textMessage(id, ts, sender, body, false, raw);
 
   let text = body;
   let lastOpening = body.lastIndexOf('<');

@@ -20,7 +20,12 @@ export function senderEnd(text: string, from: number): number {
 interface Candidate {
   name: string;
   count: number;
+  /** Its place in the order of first appearance. */
+  id: number;
 }
+
+// A sender is a name seen on at least two header lines.
+const isSender = ({ count }: Candidate) => count >= 2;
 
 // How many recently seen names are compared in place before a name is cut out of the text and looked up.
 const RECENT_CANDIDATES = 8;
@@ -34,31 +39,38 @@ export class CandidateCounter {
   private readonly recent: Candidate[] = [];
   private nextRecent = 0;
 
-  count(text: string, start: number, end: number): void {
+  /** Counts the name at [start, end) of the text and gives its id. */
+  count(text: string, start: number, end: number): number {
     const length = end - start;
     for (const candidate of this.recent) {
       if (candidate.name.length === length && text.startsWith(candidate.name, start)) {
         candidate.count++;
-        return;
+        return candidate.id;
       }
     }
     const name = text.slice(start, end);
     let candidate = this.byName.get(name);
     if (candidate === undefined) {
-      candidate = { name, count: 0 };
+      candidate = { name, count: 0, id: this.byName.size };
       this.byName.set(name, candidate);
     }
     candidate.count++;
     this.recent[this.nextRecent] = candidate;
     this.nextRecent = (this.nextRecent + 1) % RECENT_CANDIDATES;
+    return candidate.id;
   }
 
   /** Candidates counted at least twice, by count; equal counts keep the order of first appearance. */
   senders(): string[] {
     return [...this.byName.values()]
-      .filter(({ count }) => count >= 2)
+      .filter(isSender)
       .sort((x, y) => y.count - x.count)
       .map(({ name }) => name);
+  }
+
+  /** By candidate id: the name when it is a sender, else null. */
+  sendersById(): (string | null)[] {
+    return [...this.byName.values()].map((candidate) => (isSender(candidate) ? candidate.name : null));
   }
 }
 

@@ -1,0 +1,44 @@
+// Day blocks far from the visible part of the chat are put to sleep: they keep their place and
+// height, but their rows are taken out of rendering altogether. Containment alone does not do
+// this in every engine: WebKit still computes the style of every row inside a skipped block,
+// which for a long conversation costs seconds and hundreds of megabytes. A block wakes before it
+// comes into view, and a jump wakes its target's block first.
+
+const ASLEEP = 'asleep';
+/** How far outside the scrolling area a block stays awake: a few screens, so scrolling never shows an empty block. */
+const AWAKE_MARGIN = '3000px 0px';
+
+export interface BlockSleeper {
+  /** Watches a new block; `born` says whether it starts asleep (it wakes as soon as it is near). */
+  watch: (block: HTMLElement, born: 'awake' | 'asleep') => void;
+  stop: () => void;
+}
+
+/** Puts blocks inside `root` (the scrolling container) to sleep and wakes them by their distance from view. */
+export function blockSleeper(root: Element | null): BlockSleeper {
+  // Without an observer nothing could wake a block, so every block stays awake.
+  if (typeof IntersectionObserver === 'undefined') return { watch: () => {}, stop: () => {} };
+  const observer = new IntersectionObserver((entries) => {
+    for (const entry of entries) {
+      const block = entry.target as HTMLElement;
+      if (entry.isIntersecting) block.classList.remove(ASLEEP);
+      else if (!block.classList.contains(ASLEEP)) {
+        // Asleep, the block is as tall as its intrinsic size: make that the height it has now.
+        block.style.containIntrinsicSize = `auto ${block.offsetHeight}px`;
+        block.classList.add(ASLEEP);
+      }
+    }
+  }, { root, rootMargin: AWAKE_MARGIN });
+  return {
+    watch: (block, born) => {
+      if (born === 'asleep') block.classList.add(ASLEEP);
+      observer.observe(block);
+    },
+    stop: () => observer.disconnect(),
+  };
+}
+
+/** Wakes the block holding `el`, so that it can be laid out and scrolled to right away. */
+export function wakeBlockOf(el: Element): void {
+  el.closest(`.${ASLEEP}`)?.classList.remove(ASLEEP);
+}

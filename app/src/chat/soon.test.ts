@@ -1,0 +1,40 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { soon } from './soon';
+
+const busy = (ms: number) => {
+  const end = performance.now() + ms;
+  while (performance.now() < end);
+};
+const settle = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+
+afterEach(() => vi.unstubAllGlobals());
+
+describe('soon', () => {
+  it('runs tasks in order, later, and skips cancelled ones', async () => {
+    const ran: string[] = [];
+    soon(() => ran.push('a'));
+    const cancel = soon(() => ran.push('b'));
+    soon(() => ran.push('c'));
+    cancel();
+    expect(ran).toEqual([]);
+    await settle(20);
+    expect(ran).toEqual(['a', 'c']);
+  });
+
+  it('waits for a frame once tasks have kept the page from drawing for a while', async () => {
+    const frames: FrameRequestCallback[] = [];
+    vi.stubGlobal('requestAnimationFrame', (callback: FrameRequestCallback) => frames.push(callback));
+    vi.stubGlobal('cancelAnimationFrame', () => {});
+    const ran: number[] = [];
+    for (let i = 0; i < 3; i++) soon(() => { ran.push(i); busy(60); });
+    await settle(30);
+    // The first task took longer than a frame's worth without one being drawn: the rest wait.
+    expect(ran).toEqual([0]);
+    for (const frame of frames.splice(0)) frame(performance.now());
+    await settle(30);
+    expect(ran).toEqual([0, 1]);
+    for (const frame of frames.splice(0)) frame(performance.now());
+    await settle(30);
+    expect(ran).toEqual([0, 1, 2]);
+  });
+});
