@@ -1,10 +1,12 @@
 // Chat export parser benchmark. Prints the parser's time against a floor measured in the same run:
-// splitting the same text into lines and testing the header pattern once per line.
+// splitting the same text into lines and testing the header pattern once per line; and, for the large
+// case, how much of each went to garbage collection.
 // Run: node bench/parser/parse-bench.mjs   (needs app/node_modules; bundles the parser with rolldown)
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { PerformanceObserver } from 'node:perf_hooks';
 
 const appDir = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'app');
 const { rolldown } = await import(pathToFileURL(join(appDir, 'node_modules/rolldown/dist/index.mjs')).href);
@@ -59,21 +61,46 @@ function median(xs) {
   return s[Math.floor(s.length / 2)];
 }
 
+// Garbage collections as the engine reports them, to tell apart time spent on the work itself and time
+// spent collecting: a run that happens to start a collection also pays for what earlier runs left behind.
+const collections = [];
+new PerformanceObserver((list) => collections.push(...list.getEntries())).observe({ entryTypes: ['gc'] });
+const settle = () => new Promise((resolve) => setTimeout(resolve, 10));
+
+/** Milliseconds of garbage collection that started within each [start, end) window. */
+function collectionTimes(windows) {
+  return windows.map(([start, end]) =>
+    collections.filter((c) => c.startTime >= start && c.startTime < end).reduce((sum, c) => sum + c.duration, 0),
+  );
+}
+
 /** Median times of the parser and the floor, runs interleaved so that both see the same machine state. */
-function measure(parseChat, text, runs) {
+async function measure(parseChat, text, runs) {
   const p = [];
   const f = [];
   let sink = 0;
   for (let r = 0; r < runs; r++) {
     let t = performance.now();
     sink += parseChat(text).messages.length;
-    p.push(performance.now() - t);
-    t = performance.now();
+    let now = performance.now();
+    p.push([t, now]);
+    t = now;
     sink += floor(text);
-    f.push(performance.now() - t);
+    now = performance.now();
+    f.push([t, now]);
   }
   if (sink === 0) throw new Error('nothing parsed');
-  return { parse: median(p), floor: median(f) };
+  await settle();
+  const parseGc = collectionTimes(p);
+  const floorGc = collectionTimes(f);
+  return {
+    parse: median(p.map(([start, end]) => end - start)),
+    floor: median(f.map(([start, end]) => end - start)),
+    parseGc: median(parseGc),
+    floorGc: median(floorGc),
+    floorRunsCollecting: floorGc.filter((ms) => ms > 0).length,
+    runs,
+  };
 }
 
 const { parseChat } = await loadParser();
@@ -81,10 +108,11 @@ const mb = (text) => (text.length / 1e6).toFixed(1);
 
 const full = makeExport(100_000);
 const tenth = makeExport(10_000);
-measure(parseChat, tenth, 3); // warm-up
-const big = measure(parseChat, full, 7);
-const small = measure(parseChat, tenth, 15);
+await measure(parseChat, tenth, 3); // warm-up
+const big = await measure(parseChat, full, 7);
+const small = await measure(parseChat, tenth, 15);
 console.log(`100,000 messages (${mb(full)} M chars): parse ${big.parse.toFixed(1)} ms, floor ${big.floor.toFixed(1)} ms, ratio ${(big.parse / big.floor).toFixed(2)} (goal <= 3)`);
+console.log(`  garbage collection in those runs (medians): parse ${big.parseGc.toFixed(1)} ms, floor ${big.floorGc.toFixed(1)} ms; floor runs with a collection: ${big.floorRunsCollecting} of ${big.runs}`);
 console.log(`10,000 messages (${mb(tenth)} M chars): parse ${small.parse.toFixed(1)} ms, floor ${small.floor.toFixed(1)} ms, ratio ${(small.parse / small.floor).toFixed(2)}`);
 console.log(`linearity: parse time per char, 100k vs 10k messages: ${((big.parse / full.length) / (small.parse / tenth.length)).toFixed(2)} (1 = linear)`);
 
@@ -105,6 +133,6 @@ const singleLines = {
 const header = '1/2/21, 10:00 - Ana: hola\n1/2/21, 10:01 - Ana: ';
 for (const [name, line] of Object.entries(singleLines)) {
   const text = header + line;
-  const r = measure(parseChat, text, 5);
+  const r = await measure(parseChat, text, 5);
   console.log(`1 MB single line, ${name}: parse ${r.parse.toFixed(1)} ms, floor ${r.floor.toFixed(2)} ms, ratio ${(r.parse / r.floor).toFixed(1)}`);
 }

@@ -174,7 +174,7 @@ export class HeaderScanner implements DateTime {
 
   /** Whether the line that starts at `at` begins with a header. */
   match(text: string, at: number): boolean {
-    // The place is kept in a local and every test is inlined: this runs once per line of the export.
+    // Small steps on a local place rather than a regular expression: this runs once per line of the export.
     const raw = this.raw;
     let i = at;
     if (this.bracketed && text.charCodeAt(i++) !== 0x5b /* "[" */) return false;
