@@ -1,7 +1,7 @@
 // Scrolling for the chat's tools: an element into the middle of its scrolling container,
 // optionally flashing it so that the reader sees which message a search landed on, and a
 // container to its end.
-import { wakeBlockOf } from './sleepingBlocks';
+import { sleepingBlockOf, wakeBlockOf } from './sleepingBlocks';
 
 /** How long the "flash" class stays on; the stylesheet's flash ring runs exactly this long. */
 export const FLASH_MS = 1300;
@@ -56,14 +56,34 @@ function settle(container: Element, target: Element, correct: () => boolean): vo
   settling = setTimeout(check, SETTLE_CHECK_MS);
 }
 
+/**
+ * Starts a smooth scroll towards `el`. An element in a sleeping block has no box yet: the scroll
+ * aims at its estimated place in the block's box, and the block wakes on the way, as the reader's
+ * own scrolling would wake it, so the jump itself never waits for a block to be laid out.
+ */
+function aimAt(el: Element, container: Element | null): void {
+  const sleeping = sleepingBlockOf(el);
+  if (!sleeping || !container || el.parentElement !== sleeping) {
+    if (sleeping) wakeBlockOf(el);
+    el.scrollIntoView({ behavior: 'smooth', block: 'center' });
+    return;
+  }
+  const siblings = sleeping.children;
+  const at = Array.prototype.indexOf.call(siblings, el) as number;
+  const box = sleeping.getBoundingClientRect();
+  const frame = container.getBoundingClientRect();
+  const centre = box.top - frame.top + container.scrollTop + (box.height * (at + 0.5)) / siblings.length;
+  container.scrollTo({ top: centre - container.clientHeight / 2, behavior: 'smooth' });
+}
+
 export function scrollToElement(id: string, flash: boolean): void {
   const el = document.getElementById(id);
   if (!el) return;
-  wakeBlockOf(el);
-  el.scrollIntoView({ behavior: 'smooth', block: 'center' });
   const container = scrollingAncestor(el);
+  aimAt(el, container);
   if (container) {
     settle(container, el, () => {
+      wakeBlockOf(el);
       if (Math.abs(offCentre(el, container)) <= 2) return false;
       const before = container.scrollTop;
       el.scrollIntoView({ block: 'center' });

@@ -38,7 +38,12 @@ export function blockSleeper(root: Element | null): BlockSleeper {
   };
 }
 
+/** The sleeping block holding `el`, if its block is asleep. */
+export function sleepingBlockOf(el: Element): HTMLElement | null {
+  return el.closest<HTMLElement>(`.${ASLEEP}`);
+}
+
 /** Wakes the block holding `el`, so that it can be laid out and scrolled to right away. */
 export function wakeBlockOf(el: Element): void {
-  el.closest(`.${ASLEEP}`)?.classList.remove(ASLEEP);
+  sleepingBlockOf(el)?.classList.remove(ASLEEP);
 }
