@@ -1,10 +1,10 @@
 import { memo } from 'preact/compat';
-import { useLayoutEffect, useMemo, useRef } from 'preact/hooks';
+import { useLayoutEffect, useRef } from 'preact/hooks';
 import type { Locale, MediaResolver, Message } from '../records';
 import { isOwnMessage } from '../records';
 import { longDate } from './dates';
 import { photoUrlAt } from './AttachmentView';
-import { buildDayBlocks, type DayBlock } from './dayBlocks';
+import { dayBlockAt, type DayBlock } from './dayBlocks';
 import { MessageBubble, unmountAttachment } from './MessageBubble';
 import { blockSleeper } from './sleepingBlocks';
 import { sliceDeadline, soon } from './soon';
@@ -63,7 +63,6 @@ function blockElement(block: DayBlock, ctx: BlockContext): HTMLElement {
  */
 export const MessageList = memo(function MessageList(props: Props) {
   const { messages, media, meSender, locale, onOpenImage, onRendered } = props;
-  const blocks = useMemo(() => buildDayBlocks(messages), [messages]);
   const list = useRef<HTMLDivElement>(null);
   const rendered = useRef(onRendered);
   rendered.current = onRendered;
@@ -82,18 +81,19 @@ export const MessageList = memo(function MessageList(props: Props) {
     let cancel = () => {};
     const append = (more: () => boolean, born: 'awake' | 'asleep') => {
       const fragment = document.createDocumentFragment();
-      while (next < blocks.length) {
-        const block = blockElement(blocks[next++], ctx);
-        sleeper.watch(block, born);
-        fragment.appendChild(block);
+      while (next < messages.length) {
+        const { block, end } = dayBlockAt(messages, next);
+        next = end;
+        const el = blockElement(block, ctx);
+        sleeper.watch(el, born);
+        fragment.appendChild(el);
         if (more()) break;
       }
       container.appendChild(fragment);
-      if (next < blocks.length) cancel = soon(() => append(sliceDeadline(SLICE_MS), 'asleep'));
+      if (next < messages.length) cancel = soon(() => append(sliceDeadline(SLICE_MS), 'asleep'));
       else rendered.current?.();
     };
-    let firstMessages = 0;
-    append(() => (firstMessages += blocks[next - 1].messages.length) >= FIRST_PAINT_MESSAGES, 'awake');
+    append(() => next >= FIRST_PAINT_MESSAGES, 'awake');
     return () => {
       cancel();
       sleeper.stop();
@@ -101,7 +101,7 @@ export const MessageList = memo(function MessageList(props: Props) {
       for (const bubble of ctx.mounted) unmountAttachment(bubble);
       container.textContent = '';
     };
-  }, [blocks, media, meSender, locale, onOpenImage]);
+  }, [messages, media, meSender, locale, onOpenImage]);
 
   return <div class="messages" ref={list} />;
 });

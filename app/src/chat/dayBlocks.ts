@@ -3,7 +3,7 @@
 // that are off screen, and uses the estimated height below until it has drawn a block once.
 
 import type { Message } from '../records';
-import { groupByDay } from './dates';
+import { dayKey } from '../records';
 
 /** A long day is cut into blocks of at most this many messages, so that no block is slow to draw. */
 export const MAX_BLOCK_MESSAGES = 250;
@@ -42,15 +42,30 @@ export function estimateMessageHeight(msg: Message): number {
   return height;
 }
 
+/**
+ * The block that starts at message `start`: the following messages of the same day, at most
+ * `MAX_BLOCK_MESSAGES` of them, and where the next block starts. Blocks are made one at a time,
+ * so that the list can draw the first ones before the rest of a long conversation is even split.
+ */
+export function dayBlockAt(messages: readonly Message[], start: number): { block: DayBlock; end: number } {
+  const first = messages[start];
+  const day = dayKey(first.ts);
+  const opensDay = start === 0 || dayKey(messages[start - 1].ts) !== day;
+  const limit = Math.min(messages.length, start + MAX_BLOCK_MESSAGES);
+  let end = start + 1;
+  while (end < limit && dayKey(messages[end].ts) === day) end++;
+  const slice = messages.slice(start, end);
+  let height = opensDay ? SEPARATOR_HEIGHT : 0;
+  for (const msg of slice) height += estimateMessageHeight(msg);
+  return { block: { day, separatorTs: opensDay ? first.ts : null, messages: slice, estimatedHeight: height }, end };
+}
+
 export function buildDayBlocks(messages: readonly Message[]): DayBlock[] {
   const blocks: DayBlock[] = [];
-  for (const group of groupByDay(messages)) {
-    for (let start = 0; start < group.messages.length; start += MAX_BLOCK_MESSAGES) {
-      const slice = group.messages.slice(start, start + MAX_BLOCK_MESSAGES);
-      let height = start === 0 ? SEPARATOR_HEIGHT : 0;
-      for (const msg of slice) height += estimateMessageHeight(msg);
-      blocks.push({ day: group.day, separatorTs: start === 0 ? group.ts : null, messages: slice, estimatedHeight: height });
-    }
+  for (let at = 0; at < messages.length; ) {
+    const { block, end } = dayBlockAt(messages, at);
+    blocks.push(block);
+    at = end;
   }
   return blocks;
 }

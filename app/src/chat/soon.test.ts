@@ -22,11 +22,17 @@ describe('soon', () => {
   });
 
   it('waits for a frame once tasks have kept the page from drawing for a while', async () => {
+    // Let the earlier test's work see its last frame, so that this one starts afresh.
+    await settle(100);
     const frames: FrameRequestCallback[] = [];
     vi.stubGlobal('requestAnimationFrame', (callback: FrameRequestCallback) => frames.push(callback));
     vi.stubGlobal('cancelAnimationFrame', () => {});
     const ran: number[] = [];
     for (let i = 0; i < 3; i++) soon(() => { ran.push(i); busy(60); });
+    await settle(30);
+    // New work waits for the page to draw what came before it.
+    expect(ran).toEqual([]);
+    for (const frame of frames.splice(0)) frame(performance.now());
     await settle(30);
     // The first task took longer than a frame's worth without one being drawn: the rest wait.
     expect(ran).toEqual([0]);

@@ -60,7 +60,8 @@ export function soon(task: Task): () => void {
   queue.push(task);
   if (drawsFrames() && !watchingFrames) {
     watchingFrames = true;
-    lastFrame = performance.now();
+    // New work lets the page draw first: what was just rendered is painted before the queue runs.
+    lastFrame = Number.NEGATIVE_INFINITY;
     requestAnimationFrame(watchFrames);
   }
   wakeUp();
