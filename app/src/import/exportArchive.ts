@@ -61,7 +61,3 @@ export function readExportArchive(bytes: Uint8Array): ImportResult {
   const media = importMediaResolver(mediaMapOf(entries, chat));
   return { parse, media, report: reportOf(parse, media) };
 }
-
-export async function importExportFile(file: Blob): Promise<ImportResult> {
-  return readExportArchive(new Uint8Array(await file.arrayBuffer()));
-}
