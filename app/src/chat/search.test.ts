@@ -72,6 +72,17 @@ describe('hits', () => {
     expect(fresh.foldSome(() => true)).toBe(false);
     expect(fresh.hits('AGUJA')).toEqual([1100]);
   });
+
+  it('finds each message once, never across two texts, and texts holding the joining character', () => {
+    const texts = new SearchIndex([
+      msg(1, 'ab'), msg(2, 'cd'), msg(3, 'abab ab'), msg(4, 'x\uFFFFy'), msg(5, 'ab'), msg(6, 'x\uFFFFy ab'),
+    ]);
+    expect(texts.hits('ab')).toEqual([1, 3, 5, 6]);
+    expect(texts.hits('bc')).toEqual([]);
+    expect(texts.hits('b\uFFFFc')).toEqual([]);
+    expect(texts.hits('x\uFFFFy')).toEqual([4, 6]);
+    expect(texts.hits('y ab')).toEqual([6]);
+  });
 });
 
 describe('wrap-around', () => {

@@ -23,13 +23,22 @@ export function showsCounter(query: string): boolean {
   return query.trim().length >= MIN_QUERY_LENGTH;
 }
 
+/** Stands between two folded texts in the joined index; a query holding it is looked up text by text. */
+const SEPARATOR = '\uFFFF';
+
 /**
  * The folded texts of one message list, in stored order, built once and possibly in slices so
- * that a long conversation never blocks the page while it is folded.
+ * that a long conversation never blocks the page while it is folded. Once complete, the texts
+ * are held as one string, so a keystroke is a single scan rather than one call per message.
  */
 export class SearchIndex {
   private readonly ids: Array<Message['id']> = [];
-  private readonly folded: string[] = [];
+  /** Where each folded text starts in `joined`. */
+  private readonly starts: number[] = [];
+  private parts: string[] = [];
+  private joined = '';
+  /** Length `joined` will have once the texts folded so far are joined, with a separator after each. */
+  private length = 0;
   private next = 0;
 
   constructor(private readonly messages: readonly Message[]) {}
@@ -46,14 +55,40 @@ export class SearchIndex {
       for (let i = this.next; i < end; i++) {
         const text = messages[i].text;
         if (text) {
+          const folded = foldText(text);
           this.ids.push(messages[i].id);
-          this.folded.push(foldText(text));
+          this.starts.push(this.length);
+          this.parts.push(folded);
+          this.length += folded.length + 1;
         }
       }
       this.next = end;
+      if (this.complete) {
+        this.joined = this.parts.join(SEPARATOR);
+        this.parts = [];
+        break;
+      }
       if (shouldStop()) break;
     }
     return this.complete;
+  }
+
+  /** The folded text of the `i`th indexed message. */
+  private foldedAt(i: number): string {
+    const end = i + 1 < this.starts.length ? this.starts[i + 1] - 1 : this.joined.length;
+    return this.joined.slice(this.starts[i], end);
+  }
+
+  /** Index of the text that holds position `at` of `joined`, searching from text `from` on. */
+  private textAt(at: number, from: number): number {
+    let low = from;
+    let high = this.starts.length - 1;
+    while (low < high) {
+      const middle = (low + high + 1) >> 1;
+      if (this.starts[middle] <= at) low = middle;
+      else high = middle - 1;
+    }
+    return low;
   }
 
   /** Ids of the messages whose folded text contains the folded query, in stored order. */
@@ -62,9 +97,16 @@ export class SearchIndex {
     if (needle === null) return [];
     this.foldSome(() => false);
     const found: Array<Message['id']> = [];
-    const folded = this.folded;
-    for (let i = 0; i < folded.length; i++) {
-      if (folded[i].includes(needle)) found.push(this.ids[i]);
+    if (needle.includes(SEPARATOR)) {
+      for (let i = 0; i < this.ids.length; i++) if (this.foldedAt(i).includes(needle)) found.push(this.ids[i]);
+      return found;
+    }
+    let text = 0;
+    for (let at = this.joined.indexOf(needle); at >= 0; ) {
+      text = this.textAt(at, text);
+      found.push(this.ids[text]);
+      if (++text >= this.starts.length) break;
+      at = this.joined.indexOf(needle, this.starts[text]);
     }
     return found;
   }
