@@ -242,12 +242,16 @@ describe('long conversations', () => {
         i % 2 ? 'Yo' : 'Ana', { id: `n${i}`, text: i === total - 1 ? 'el final' : `mensaje ${i}` }));
     const { container } = show(many);
     const rows = () => container.querySelectorAll('.row').length;
+    const list = container.querySelector<HTMLElement>('.messages')!;
     expect(rows()).toBeGreaterThan(0);
     expect(rows()).toBeLessThan(total);
+    // The list holds its expected full height while it fills in, and its own height after.
+    expect(parseFloat(list.style.minHeight)).toBeGreaterThan(total * 30);
     fireEvent.click(screen.getByRole('button', { name: 'Buscar' }));
     fireEvent.input(screen.getByPlaceholderText('Buscar en la conversación…'), { target: { value: 'el final' } });
     expect(scrolled).toEqual([]);
     await waitFor(() => expect(rows()).toBe(total), { timeout: 10_000 });
+    expect(list.style.minHeight).toBe('');
     await waitFor(() => expect(scrolled).toEqual([`mn${total - 1}`]));
     expect(container.querySelectorAll('.date-sep')).toHaveLength(24);
   }, 20_000);

@@ -4,7 +4,7 @@ import type { Locale, MediaResolver, Message } from '../records';
 import { isOwnMessage } from '../records';
 import { longDate } from './dates';
 import { photoUrlAt } from './AttachmentView';
-import { dayBlockAt, type DayBlock } from './dayBlocks';
+import { dayBlockAt, estimateListHeight, type DayBlock } from './dayBlocks';
 import { MessageBubble, unmountAttachment } from './MessageBubble';
 import { blockSleeper } from './sleepingBlocks';
 import { sliceDeadline, soon } from './soon';
@@ -91,15 +91,22 @@ export const MessageList = memo(function MessageList(props: Props) {
       }
       container.appendChild(fragment);
       if (next < messages.length) cancel = soon(() => append(sliceDeadline(SLICE_MS), 'asleep'));
-      else rendered.current?.();
+      else {
+        container.style.minHeight = '';
+        rendered.current?.();
+      }
     };
     append(() => next >= FIRST_PAINT_MESSAGES, 'awake');
+    // While the list fills in, it keeps the height it is expected to end with: WebKit repaints
+    // everything in view whenever the scrolled content changes size.
+    if (next < messages.length) container.style.minHeight = `${estimateListHeight(messages)}px`;
     return () => {
       cancel();
       sleeper.stop();
       container.removeEventListener('click', openPhoto);
       for (const bubble of ctx.mounted) unmountAttachment(bubble);
       container.textContent = '';
+      container.style.minHeight = '';
     };
   }, [messages, media, meSender, locale, onOpenImage]);
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Message } from '../records';
-import { buildDayBlocks, estimateMessageHeight, MAX_BLOCK_MESSAGES } from './dayBlocks';
+import { buildDayBlocks, estimateListHeight, estimateMessageHeight, MAX_BLOCK_MESSAGES } from './dayBlocks';
 
 const text = (id: number, ts: string, body = 'hola'): Message => ({ id, ts, sender: 'Ana', kind: 'text', text: body });
 
@@ -15,6 +15,17 @@ describe('day blocks', () => {
       ['2021-01-06', true, 1],
     ]);
     expect(blocks.flatMap((b) => b.messages)).toHaveLength(day.length + 1);
+  });
+
+  it('estimates the whole list as the sum of its blocks, a day that comes back opening a block again', () => {
+    const messages = [
+      ...Array.from({ length: MAX_BLOCK_MESSAGES + 3 }, (_, i) => text(i, '2021-01-05T10:00:00', 'x'.repeat(i % 90))),
+      text(900, '2021-01-06T10:00:00', 'a\nb'),
+      text(901, '2021-01-05T22:00:00'),
+    ];
+    const blocks = buildDayBlocks(messages);
+    expect(estimateListHeight(messages)).toBe(blocks.reduce((sum, b) => sum + b.estimatedHeight, 0));
+    expect(estimateListHeight([])).toBe(0);
   });
 
   it('estimates taller heights for longer texts and for photos than for short texts', () => {

@@ -60,6 +60,21 @@ export function dayBlockAt(messages: readonly Message[], start: number): { block
   return { block: { day, separatorTs: opensDay ? first.ts : null, messages: slice, estimatedHeight: height }, end };
 }
 
+/** The estimated height of every block of the conversation together, without making the blocks. */
+export function estimateListHeight(messages: readonly Message[]): number {
+  let height = 0;
+  let day = '';
+  for (const msg of messages) {
+    const key = dayKey(msg.ts);
+    if (key !== day) {
+      day = key;
+      height += SEPARATOR_HEIGHT;
+    }
+    height += estimateMessageHeight(msg);
+  }
+  return height;
+}
+
 export function buildDayBlocks(messages: readonly Message[]): DayBlock[] {
   const blocks: DayBlock[] = [];
   for (let at = 0; at < messages.length; ) {

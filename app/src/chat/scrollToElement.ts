@@ -56,24 +56,44 @@ function settle(container: Element, target: Element, correct: () => boolean): vo
   settling = setTimeout(check, SETTLE_CHECK_MS);
 }
 
+/** Where the container's scroll position would centre `el`, estimated inside a sleeping block. */
+function centringTop(el: Element, container: Element): number {
+  const sleeping = sleepingBlockOf(el);
+  const frame = container.getBoundingClientRect();
+  let centre: number;
+  if (sleeping && el.parentElement === sleeping) {
+    const siblings = sleeping.children;
+    const at = Array.prototype.indexOf.call(siblings, el) as number;
+    const box = sleeping.getBoundingClientRect();
+    centre = box.top + (box.height * (at + 0.5)) / siblings.length;
+  } else {
+    if (sleeping) wakeBlockOf(el);
+    const box = el.getBoundingClientRect();
+    centre = box.top + box.height / 2;
+  }
+  return centre - frame.top + container.scrollTop - container.clientHeight / 2;
+}
+
+/** Beyond this many screens a jump goes most of the way at once and glides only the rest. */
+const GLIDE_SCREENS = 2;
+
 /**
  * Starts a smooth scroll towards `el`. An element in a sleeping block has no box yet: the scroll
  * aims at its estimated place in the block's box, and the block wakes on the way, as the reader's
- * own scrolling would wake it, so the jump itself never waits for a block to be laid out.
+ * own scrolling would wake it, so the jump itself never waits for a block to be laid out. A far
+ * jump does not glide past everything in between, which would wake and draw every day it passes.
  */
 function aimAt(el: Element, container: Element | null): void {
-  const sleeping = sleepingBlockOf(el);
-  if (!sleeping || !container || el.parentElement !== sleeping) {
-    if (sleeping) wakeBlockOf(el);
+  if (!container) {
+    wakeBlockOf(el);
     el.scrollIntoView({ behavior: 'smooth', block: 'center' });
     return;
   }
-  const siblings = sleeping.children;
-  const at = Array.prototype.indexOf.call(siblings, el) as number;
-  const box = sleeping.getBoundingClientRect();
-  const frame = container.getBoundingClientRect();
-  const centre = box.top - frame.top + container.scrollTop + (box.height * (at + 0.5)) / siblings.length;
-  container.scrollTo({ top: centre - container.clientHeight / 2, behavior: 'smooth' });
+  const top = centringTop(el, container);
+  const glide = GLIDE_SCREENS * container.clientHeight;
+  const distance = top - container.scrollTop;
+  if (Math.abs(distance) > glide) container.scrollTop = top - Math.sign(distance) * glide;
+  container.scrollTo({ top, behavior: 'smooth' });
 }
 
 export function scrollToElement(id: string, flash: boolean): void {

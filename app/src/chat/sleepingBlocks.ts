@@ -5,8 +5,8 @@
 // comes into view, and a jump wakes its target's block first.
 
 const ASLEEP = 'asleep';
-/** How far outside the scrolling area a block stays awake: a few screens, so scrolling never shows an empty block. */
-const AWAKE_MARGIN = '3000px 0px';
+/** How far outside the scrolling area a block stays awake: enough that scrolling never shows an empty block. */
+const AWAKE_MARGIN = '1500px 0px';
 
 export interface BlockSleeper {
   /** Watches a new block; `born` says whether it starts asleep (it wakes as soon as it is near). */
