@@ -1,4 +1,4 @@
-import { useCallback, useMemo, useRef, useState } from 'preact/hooks';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { BaseConfig, Locale, MediaResolver, Message, ThemeDescriptor, ViewerSettings } from '../records';
 import { CustomisationSheet } from '../customise/CustomisationSheet';
 import { SceneFrame } from '../skins/SceneFrame';
@@ -10,7 +10,7 @@ import { GalleryControls } from './GalleryControls';
 import { GoToBottom, isFarFromEnd } from './GoToBottom';
 import { Lightbox } from './Lightbox';
 import { MessageList } from './MessageList';
-import { scrollToElement, scrollToEnd } from './scrollToElement';
+import { scrollToElement, scrollToEnd, scrollToStart, stopSettling } from './scrollToElement';
 import { SearchBar } from './SearchBar';
 import { useSearch } from './useSearch';
 import { focusSearchField, useChatKeys } from './useChatKeys';
@@ -73,12 +73,24 @@ export function ChatView(props: ChatViewProps) {
   const goToBottom = () => {
     if (body.current) scrollToEnd(body.current);
   };
+  // The reader's own scrolling ends any correction still running after a jump.
+  useEffect(() => {
+    const el = body.current;
+    if (!el) return undefined;
+    const events = ['wheel', 'touchstart', 'pointerdown'] as const;
+    for (const name of events) el.addEventListener(name, stopSettling, { passive: true });
+    return () => {
+      for (const name of events) el.removeEventListener(name, stopSettling);
+    };
+  }, []);
   useChatKeys(
     {
       find: () => (search.isOpen ? focusSearchField() : search.open()),
       'next-hit': () => search.isOpen && search.next(),
       'previous-hit': () => search.isOpen && search.prev(),
-      start: () => body.current?.scrollTo({ top: 0, behavior: 'smooth' }),
+      start: () => {
+        if (body.current) scrollToStart(body.current);
+      },
       end: goToBottom,
     },
     enlarged === null && !dateSheetOpen && !customising,

@@ -125,6 +125,18 @@ export function scrollToElement(id: string, flash: boolean): void {
   }, FLASH_MS));
 }
 
+/** Stops correcting the last scroll command: the reader, or another command, has taken over. */
+export function stopSettling(): void {
+  clearTimeout(settling);
+  settling = undefined;
+}
+
+/** Scrolls a container smoothly to its start. */
+export function scrollToStart(container: Element): void {
+  stopSettling();
+  container.scrollTo({ top: 0, behavior: 'smooth' });
+}
+
 /** Scrolls a container smoothly to its end, and again directly if its content grew meanwhile. */
 export function scrollToEnd(container: Element): void {
   container.scrollTo({ top: container.scrollHeight, behavior: 'smooth' });
