@@ -4,12 +4,19 @@
 type Callback = () => void;
 
 const waiting = new Map<Element, Callback>();
-/** One observer per scroll root and margin. */
-const observers = new Map<Element | null, Map<string, IntersectionObserver>>();
+/** One observer per margin for the viewport, and per scroll root and margin; a closed chat's root is let go. */
+const viewportObservers = new Map<string, IntersectionObserver>();
+const rootObservers = new WeakMap<Element, Map<string, IntersectionObserver>>();
+
+function observersFor(root: Element | null): Map<string, IntersectionObserver> {
+  if (root === null) return viewportObservers;
+  let byMargin = rootObservers.get(root);
+  if (!byMargin) rootObservers.set(root, (byMargin = new Map()));
+  return byMargin;
+}
 
 function shared(root: Element | null, margin: string): IntersectionObserver {
-  let byMargin = observers.get(root);
-  if (!byMargin) observers.set(root, (byMargin = new Map()));
+  const byMargin = observersFor(root);
   let observer = byMargin.get(margin);
   if (!observer) {
     const created = new IntersectionObserver((entries) => {
