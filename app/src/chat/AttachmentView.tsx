@@ -2,14 +2,8 @@ import type { VNode } from 'preact';
 import type { Attachment, Locale, MediaResolver } from '../records';
 import { translate } from '../i18n/catalogue';
 import { AudioPlayer } from './AudioPlayer';
+import { element } from './element';
 import { VideoAttachment } from './VideoAttachment';
-
-function element(tag: string, className: string, text?: string): HTMLElement {
-  const el = document.createElement(tag);
-  el.className = className;
-  if (text !== undefined) el.textContent = text;
-  return el;
-}
 
 function image(className: string, url: string): HTMLElement {
   const img = document.createElement('img');

@@ -3,6 +3,7 @@ import type { Locale, MediaResolver, Message } from '../records';
 import { timeOfDay } from '../records';
 import { translate } from '../i18n/catalogue';
 import { attachmentContent } from './AttachmentView';
+import { element } from './element';
 import { textBlock } from './textBlock';
 
 export interface MessageBubbleProps {
@@ -13,13 +14,6 @@ export interface MessageBubbleProps {
   locale: Locale;
   /** Collects the bubbles that hold a mounted attachment tree, for `unmountAttachment`. */
   mounted?: Element[];
-}
-
-function element(tag: string, className: string, text?: string): HTMLElement {
-  const el = document.createElement(tag);
-  if (className) el.className = className;
-  if (text !== undefined) el.textContent = text;
-  return el;
 }
 
 /**

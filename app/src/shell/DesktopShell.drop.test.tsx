@@ -1,74 +1,46 @@
-import { act, cleanup, render, waitFor } from '@testing-library/preact';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { BAD_FILE_TEXT, type FakeHost, installFakeHost, memoryFileBytes, memoryId } from '../host/fakeHost';
+import { render, waitFor } from '@testing-library/preact';
+import { describe, expect, it } from 'vitest';
+import { BAD_FILE_TEXT, memoryId } from '../host/fakeHost';
+import { dropFiles } from '../testing/dropFiles';
 import { DesktopShell } from './DesktopShell';
+import { memoryFile, useShellTestEnvironment } from './shellTestSetup';
 
-function memoryFile(title: string) {
-  return memoryFileBytes({
-    manifest: { title, displayName: title, meSender: 'Ana', participants: ['Ana', 'Luis'] },
-    chat: { messages: [{ id: 1, ts: '2024-01-01T10:00:00', sender: 'Luis', kind: 'text', text: 'hola' }] },
-    media: [],
-  });
-}
-
-/** A drop of files onto the window, as the engine delivers it (jsdom has no DataTransfer of its own). */
-function drop(files: File[]): Event {
-  const event = new Event('drop', { bubbles: true, cancelable: true });
-  Object.defineProperty(event, 'dataTransfer', { value: { types: ['Files'], files } });
-  act(() => {
-    window.dispatchEvent(event);
-  });
-  return event;
-}
-
-let host: FakeHost;
-beforeEach(() => {
-  host = installFakeHost();
-  localStorage.clear();
-  localStorage.setItem('kivorachat.locale.v1', 'es');
-  vi.stubGlobal('matchMedia', (query: string) => ({ matches: false, media: query, addEventListener() {}, removeEventListener() {} }));
-});
-afterEach(() => {
-  cleanup();
-  vi.unstubAllGlobals();
-  document.documentElement.removeAttribute('data-skin');
-  document.documentElement.removeAttribute('style');
-});
+const host = useShellTestEnvironment();
 
 describe('dropping a memory file onto the desktop window', () => {
   it('imports it through the bytes path and shows its chat, as the open button would', async () => {
     const bytes = memoryFile('Soltado');
     const id = memoryId(bytes);
     const view = render(<DesktopShell />);
-    await waitFor(() => expect(host.commands('fs.exists').length).toBeGreaterThan(0));
-    const event = drop([new File(['notas'], 'notas.txt'), new File([bytes as BlobPart], 'Soltado.kivora')]);
+    await waitFor(() => expect(host().commands('fs.exists').length).toBeGreaterThan(0));
+    const event = dropFiles([new File(['notas'], 'notas.txt'), new File([bytes as BlobPart], 'Soltado.kivora')]);
     expect(event.defaultPrevented).toBe(true);
     await waitFor(() => expect(view.container.querySelector('#m1 .text')?.textContent).toBe('hola'));
-    expect(host.commands('open_kivora')).toHaveLength(1);
-    expect(Array.from(host.files.get(`kivoras/${id}.kivora`) ?? [])).toEqual(Array.from(bytes));
-    expect(JSON.parse(host.text('kivoras/index.json') ?? '[]')[0]).toMatchObject({ id, title: 'Soltado' });
+    expect(host().commands('open_kivora')).toHaveLength(1);
+    expect(Array.from(host().files.get(`kivoras/${id}.kivora`) ?? [])).toEqual(Array.from(bytes));
+    expect(JSON.parse(host().text('kivoras/index.json') ?? '[]')[0]).toMatchObject({ id, title: 'Soltado' });
   });
 
   it('shows the busy state while it opens and the host\u2019s text when it fails', async () => {
     const view = render(<DesktopShell />);
     const button = () => view.container.querySelector<HTMLButtonElement>('.kv-open')!;
-    await waitFor(() => expect(host.commands('fs.exists').length).toBeGreaterThan(0));
-    drop([new File(['corrupto'], 'roto.kivora')]);
+    await waitFor(() => expect(host().commands('fs.exists').length).toBeGreaterThan(0));
+    dropFiles([new File(['corrupto'], 'roto.kivora')]);
     expect(button().disabled).toBe(true);
     expect(button().textContent).toBe('Abriendo…');
     await waitFor(() => expect(view.container.querySelector('.error')?.textContent).toBe(BAD_FILE_TEXT));
     expect(button().disabled).toBe(false);
-    expect(host.text('kivoras/index.json')).toBeUndefined();
+    expect(host().text('kivoras/index.json')).toBeUndefined();
   });
 
   it('ignores a dropped file that is not a memory file', async () => {
     const view = render(<DesktopShell />);
-    await waitFor(() => expect(host.commands('fs.exists').length).toBeGreaterThan(0));
-    drop([new File(['PK'], 'chat.zip')]);
+    await waitFor(() => expect(host().commands('fs.exists').length).toBeGreaterThan(0));
+    dropFiles([new File(['PK'], 'chat.zip')]);
     expect(view.container.querySelector<HTMLButtonElement>('.kv-open')!.disabled).toBe(false);
     // Nothing starts later either.
     await new Promise((resolve) => setTimeout(resolve, 100));
-    expect(host.commands('open_kivora')).toHaveLength(0);
+    expect(host().commands('open_kivora')).toHaveLength(0);
     expect(view.container.querySelector('.error')).toBeNull();
   });
 });

@@ -1,31 +1,12 @@
-import { cleanup, fireEvent, render, waitFor } from '@testing-library/preact';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { type FakeHost, installFakeHost, memoryFileBytes, memoryId } from '../host/fakeHost';
+import { fireEvent, render, waitFor } from '@testing-library/preact';
+import { describe, expect, it } from 'vitest';
+import { memoryId } from '../host/fakeHost';
 import { DesktopShell } from './DesktopShell';
+import { memoryFile, useShellTestEnvironment } from './shellTestSetup';
 
 const VIEWER_SETTINGS_KEY = 'kivorachat.viewer-settings.v1';
 
-function memoryFile(title: string, text: string) {
-  return memoryFileBytes({
-    manifest: { title, displayName: title, meSender: 'Ana', participants: ['Ana', 'Luis'] },
-    chat: { messages: [{ id: 1, ts: '2024-01-01T10:00:00', sender: 'Luis', kind: 'text', text }] },
-    media: [],
-  });
-}
-
-let host: FakeHost;
-beforeEach(() => {
-  host = installFakeHost();
-  localStorage.clear();
-  localStorage.setItem('kivorachat.locale.v1', 'es');
-  vi.stubGlobal('matchMedia', (query: string) => ({ matches: false, media: query, addEventListener() {}, removeEventListener() {} }));
-});
-afterEach(() => {
-  cleanup();
-  vi.unstubAllGlobals();
-  document.documentElement.removeAttribute('data-skin');
-  document.documentElement.removeAttribute('style');
-});
+const host = useShellTestEnvironment();
 
 function renderShell() {
   const view = render(<DesktopShell />);
@@ -43,7 +24,7 @@ describe('DesktopShell', () => {
   });
 
   it('shows the stored library with the default skin on the root', async () => {
-    host.putFile('kivoras/index.json', JSON.stringify([{ id: 'aaaaaaaaaaaaaaaa', title: 'Guardado', file: 'kivoras/aaaaaaaaaaaaaaaa.kivora', addedAt: 'x' }]));
+    host().putFile('kivoras/index.json', JSON.stringify([{ id: 'aaaaaaaaaaaaaaaa', title: 'Guardado', file: 'kivoras/aaaaaaaaaaaaaaaa.kivora', addedAt: 'x' }]));
     const { $ } = renderShell();
     await waitFor(() => expect($('li b')?.textContent).toBe('Guardado'));
     expect(document.documentElement.getAttribute('data-skin')).toBe('classic');
@@ -52,14 +33,14 @@ describe('DesktopShell', () => {
   it('imports, goes back, selects again without the host, and removes with the settings', async () => {
     const bytes = memoryFile('Nosotros', 'hola desde el archivo');
     const id = memoryId(bytes);
-    host.putFile('/home/ana/nosotros.kivora', bytes);
-    host.nextPickedPath = '/home/ana/nosotros.kivora';
+    host().putFile('/home/ana/nosotros.kivora', bytes);
+    host().nextPickedPath = '/home/ana/nosotros.kivora';
     localStorage.setItem(VIEWER_SETTINGS_KEY, JSON.stringify({ [id]: { subtitle: 'x' }, other: { subtitle: 'y' } }));
     const { $, getByText } = renderShell();
 
     fireEvent.click($('.kv-open')!);
     await waitFor(() => expect(getByText('hola desde el archivo')).toBeTruthy());
-    expect(host.commands('open_kivora_path')).toHaveLength(1);
+    expect(host().commands('open_kivora_path')).toHaveLength(1);
 
     fireEvent.click($('[aria-label="Volver a mis kivoras"]')!);
     await waitFor(() => expect($('li button b')?.textContent).toBe('Nosotros'));
@@ -67,23 +48,23 @@ describe('DesktopShell', () => {
 
     fireEvent.click($('li button')!);
     await waitFor(() => expect(getByText('hola desde el archivo')).toBeTruthy());
-    expect(host.commands('open_kivora_path')).toHaveLength(1);
-    expect(host.commands('open_kivora')).toHaveLength(0);
+    expect(host().commands('open_kivora_path')).toHaveLength(1);
+    expect(host().commands('open_kivora')).toHaveLength(0);
 
     fireEvent.click($('[aria-label="Volver a mis kivoras"]')!);
     await waitFor(() => expect($('li .remove')).not.toBeNull());
     fireEvent.click($('li .remove')!);
     await waitFor(() => expect($('.kv-empty')).not.toBeNull());
     expect(JSON.parse(localStorage.getItem(VIEWER_SETTINGS_KEY) ?? '{}')).toEqual({ other: { subtitle: 'y' } });
-    expect(host.registry.has(id)).toBe(false);
-    expect(host.files.has(`kivoras/${id}.kivora`)).toBe(false);
+    expect(host().registry.has(id)).toBe(false);
+    expect(host().files.has(`kivoras/${id}.kivora`)).toBe(false);
   });
 
   it('reopens a library entry from its copy', async () => {
     const bytes = memoryFile('Guardado', 'mensaje guardado');
     const id = memoryId(bytes);
-    host.putFile(`kivoras/${id}.kivora`, bytes);
-    host.putFile('kivoras/index.json', JSON.stringify([{ id, title: 'Guardado', file: `kivoras/${id}.kivora`, addedAt: 'x' }]));
+    host().putFile(`kivoras/${id}.kivora`, bytes);
+    host().putFile('kivoras/index.json', JSON.stringify([{ id, title: 'Guardado', file: `kivoras/${id}.kivora`, addedAt: 'x' }]));
     const { $, getByText } = renderShell();
     await waitFor(() => expect($('li button')).not.toBeNull());
     fireEvent.click($('li button')!);
@@ -92,12 +73,12 @@ describe('DesktopShell', () => {
 
   it('stays home when the copy now holds another memory', async () => {
     const listedId = '0123456789abcdef';
-    host.putFile(`kivoras/${listedId}.kivora`, memoryFile('Cambiado', 'otro contenido'));
-    host.putFile('kivoras/index.json', JSON.stringify([{ id: listedId, title: 'Guardado', file: `kivoras/${listedId}.kivora`, addedAt: 'x' }]));
+    host().putFile(`kivoras/${listedId}.kivora`, memoryFile('Cambiado', 'otro contenido'));
+    host().putFile('kivoras/index.json', JSON.stringify([{ id: listedId, title: 'Guardado', file: `kivoras/${listedId}.kivora`, addedAt: 'x' }]));
     const { $ } = renderShell();
     await waitFor(() => expect($('li button')).not.toBeNull());
     fireEvent.click($('li button')!);
-    await waitFor(() => expect(host.commands('open_kivora_path')).toHaveLength(1));
+    await waitFor(() => expect(host().commands('open_kivora_path')).toHaveLength(1));
     await waitFor(() => expect(($('li button') as HTMLButtonElement).disabled).toBe(false));
     expect($('.kivora-home')).not.toBeNull();
     expect($('li button')?.className).toBe('active');
@@ -105,12 +86,12 @@ describe('DesktopShell', () => {
 
   it('opens the file named on the command line at start', async () => {
     const bytes = memoryFile('Al arrancar', 'abierto al arrancar');
-    host.putFile('/tmp/start.kivora', bytes);
-    host.startupFile = '/tmp/start.kivora';
+    host().putFile('/tmp/start.kivora', bytes);
+    host().startupFile = '/tmp/start.kivora';
     const { getByText } = renderShell();
     await waitFor(() => expect(getByText('abierto al arrancar')).toBeTruthy());
-    expect(host.commands('app.startup_file')).toHaveLength(1);
-    expect(host.commands('dialog.open')).toHaveLength(0);
-    expect(JSON.parse(host.text('kivoras/index.json') ?? '[]')[0].title).toBe('Al arrancar');
+    expect(host().commands('app.startup_file')).toHaveLength(1);
+    expect(host().commands('dialog.open')).toHaveLength(0);
+    expect(JSON.parse(host().text('kivoras/index.json') ?? '[]')[0].title).toBe('Al arrancar');
   });
 });

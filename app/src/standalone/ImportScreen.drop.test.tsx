@@ -1,18 +1,9 @@
-import { act, cleanup, render, waitFor } from '@testing-library/preact';
+import { cleanup, render, waitFor } from '@testing-library/preact';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ImportResult } from '../import/exportArchive';
 import { buildZip } from '../import/testZip';
+import { dropFiles } from '../testing/dropFiles';
 import { ImportScreen, IMPORT_TEXTS } from './ImportScreen';
-
-/** A drop of files onto the window, as the engine delivers it (jsdom has no DataTransfer of its own). */
-function drop(files: File[]): Event {
-  const event = new Event('drop', { bubbles: true, cancelable: true });
-  Object.defineProperty(event, 'dataTransfer', { value: { types: ['Files'], files } });
-  act(() => {
-    window.dispatchEvent(event);
-  });
-  return event;
-}
 
 const CHAT = '[1/2/21, 10:00] Ana: hola\n[1/2/21, 10:01] Ana: <attached: a.jpg>';
 
@@ -29,7 +20,7 @@ describe('dropping an export archive onto the import screen', () => {
     const onLoaded = vi.fn<(result: ImportResult) => void>();
     const { container } = render(<ImportScreen onLoaded={onLoaded} />);
     const zip = new File([buildZip([{ name: '_chat.txt', data: CHAT }, { name: 'a.jpg', data: 'j' }]) as BlobPart], 'WhatsApp Chat.zip');
-    const event = drop([zip]);
+    const event = dropFiles([zip]);
     expect(event.defaultPrevented).toBe(true);
     expect(container.querySelector('.import-busy')?.textContent).toBe(IMPORT_TEXTS.busy);
     await waitFor(() => expect(onLoaded).toHaveBeenCalledTimes(1));
@@ -39,20 +30,20 @@ describe('dropping an export archive onto the import screen', () => {
   it('shows the import\u2019s own failure text and takes a new drop afterwards', async () => {
     const onLoaded = vi.fn();
     const { container } = render(<ImportScreen onLoaded={onLoaded} />);
-    drop([new File(['no es un zip'], 'roto.zip')]);
+    dropFiles([new File(['no es un zip'], 'roto.zip')]);
     await waitFor(() => expect(container.querySelector('.import-error')?.textContent).toBe('invalid zip data'));
     expect(container.querySelector('.import-drop')).not.toBeNull();
-    drop([new File([buildZip([{ name: '_chat.txt', data: CHAT }]) as BlobPart], 'otra.zip')]);
+    dropFiles([new File([buildZip([{ name: '_chat.txt', data: CHAT }]) as BlobPart], 'otra.zip')]);
     await waitFor(() => expect(onLoaded).toHaveBeenCalledTimes(1));
   });
 
   it('ignores files that are not archives and drops made while busy', async () => {
     const onLoaded = vi.fn();
     const { container } = render(<ImportScreen onLoaded={onLoaded} />);
-    drop([new File(['hola'], 'chat.txt', { type: 'text/plain' })]);
+    dropFiles([new File(['hola'], 'chat.txt', { type: 'text/plain' })]);
     expect(container.querySelector('.import-busy')).toBeNull();
-    drop([new File([buildZip([{ name: '_chat.txt', data: CHAT }]) as BlobPart], 'a.zip')]);
-    drop([new File([buildZip([{ name: '_chat.txt', data: CHAT }]) as BlobPart], 'b.zip')]);
+    dropFiles([new File([buildZip([{ name: '_chat.txt', data: CHAT }]) as BlobPart], 'a.zip')]);
+    dropFiles([new File([buildZip([{ name: '_chat.txt', data: CHAT }]) as BlobPart], 'b.zip')]);
     await waitFor(() => expect(onLoaded).toHaveBeenCalledTimes(1));
     await new Promise((resolve) => setTimeout(resolve, 100));
     expect(onLoaded).toHaveBeenCalledTimes(1);
