@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { dayKey, isOwnMessage, kindOfFileName, timeOfDay } from './records';
+import { dayKey, isOnDay, isOwnMessage, kindOfFileName, timeOfDay } from './records';
 
 describe('attachment kind by file name', () => {
   it.each([
@@ -18,4 +18,11 @@ describe('own side', () => {
 it('slices day key and time of day', () => {
   expect(dayKey('2021-03-04T17:05:09')).toBe('2021-03-04');
   expect(timeOfDay('2021-03-04T17:05:09')).toBe('17:05');
+});
+
+describe('same day without slicing', () => {
+  it.each([
+    ['2021-03-04T17:05:09', '2021-03-04'], ['2021-03-04T17:05:09', '2021-03-05'], ['2021-03-04', '2021-03-04'],
+    ['2021-03', '2021-03'], ['2021-03-04T17:05:09', '2021-03'], ['2021-03', '2021-03-04'], ['', ''], ['x', ''],
+  ])('%s on %s', (ts, day) => expect(isOnDay(ts, day)).toBe(dayKey(ts) === day));
 });

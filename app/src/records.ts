@@ -110,7 +110,7 @@ export interface ViewerSettings {
   meSender?: string;
 }
 
-const KIND_BY_EXTENSION: Record<string, AttachmentKind> = {
+const KIND_BY_EXTENSION = new Map<string, AttachmentKind>(Object.entries({
   jpg: 'image', jpeg: 'image', png: 'image', gif: 'image', heic: 'image', bmp: 'image',
   webp: 'sticker',
   opus: 'audio', mp3: 'audio', m4a: 'audio', aac: 'audio', ogg: 'audio', wav: 'audio',
@@ -118,7 +118,7 @@ const KIND_BY_EXTENSION: Record<string, AttachmentKind> = {
   vcf: 'vcard',
   pdf: 'document', doc: 'document', docx: 'document', xls: 'document', xlsx: 'document',
   ppt: 'document', pptx: 'document', txt: 'document', zip: 'document',
-};
+} satisfies Record<string, AttachmentKind>));
 
 /** Text after the last "." (the whole name when there is none), lower-cased. */
 export function extensionOf(fileName: string): string {
@@ -126,8 +126,10 @@ export function extensionOf(fileName: string): string {
 }
 
 export function kindOfFileName(fileName: string): AttachmentKind {
-  const extension = extensionOf(fileName);
-  return Object.prototype.hasOwnProperty.call(KIND_BY_EXTENSION, extension) ? KIND_BY_EXTENSION[extension] : 'unknown';
+  // Names almost always carry their extension in lower case already, and lower-casing costs more
+  // than a second lookup.
+  const extension = fileName.slice(fileName.lastIndexOf('.') + 1);
+  return KIND_BY_EXTENSION.get(extension) ?? KIND_BY_EXTENSION.get(extension.toLowerCase()) ?? 'unknown';
 }
 
 /** A message is the user's own when its sender and the own sender match, trimmed and lower-cased. */
@@ -137,6 +139,11 @@ export function isOwnMessage(sender: string | null, meSender: string): boolean {
 
 export function dayKey(ts: Timestamp): string {
   return ts.slice(0, 10);
+}
+
+/** `dayKey(ts) === day`, without making a string: whole conversations are walked with it. */
+export function isOnDay(ts: Timestamp, day: string): boolean {
+  return ts.startsWith(day) && (day.length === 10 || ts.length === day.length);
 }
 
 export function timeOfDay(ts: Timestamp): string {

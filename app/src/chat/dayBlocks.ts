@@ -3,7 +3,7 @@
 // that are off screen, and uses the estimated height below until it has drawn a block once.
 
 import type { Message } from '../records';
-import { dayKey } from '../records';
+import { dayKey, isOnDay } from '../records';
 
 /** A long day is cut into blocks of at most this many messages, so that no block is slow to draw. */
 export const MAX_BLOCK_MESSAGES = 250;
@@ -50,10 +50,10 @@ export function estimateMessageHeight(msg: Message): number {
 export function dayBlockAt(messages: readonly Message[], start: number): { block: DayBlock; end: number } {
   const first = messages[start];
   const day = dayKey(first.ts);
-  const opensDay = start === 0 || dayKey(messages[start - 1].ts) !== day;
+  const opensDay = start === 0 || !isOnDay(messages[start - 1].ts, day);
   const limit = Math.min(messages.length, start + MAX_BLOCK_MESSAGES);
   let end = start + 1;
-  while (end < limit && dayKey(messages[end].ts) === day) end++;
+  while (end < limit && isOnDay(messages[end].ts, day)) end++;
   const slice = messages.slice(start, end);
   let height = opensDay ? SEPARATOR_HEIGHT : 0;
   for (const msg of slice) height += estimateMessageHeight(msg);
@@ -63,11 +63,10 @@ export function dayBlockAt(messages: readonly Message[], start: number): { block
 /** The estimated height of every block of the conversation together, without making the blocks. */
 export function estimateListHeight(messages: readonly Message[]): number {
   let height = 0;
-  let day = '';
+  let day: string | null = null;
   for (const msg of messages) {
-    const key = dayKey(msg.ts);
-    if (key !== day) {
-      day = key;
+    if (day === null || !isOnDay(msg.ts, day)) {
+      day = dayKey(msg.ts);
       height += SEPARATOR_HEIGHT;
     }
     height += estimateMessageHeight(msg);

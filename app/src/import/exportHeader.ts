@@ -278,53 +278,60 @@ function markEndAt(text: string, at: number): number {
 const TWO_DIGITS = Array.from({ length: 100 }, (_, n) => String(n).padStart(2, '0'));
 const two = (n: number) => (n < 100 ? TWO_DIGITS[n] : String(n));
 
-interface Day {
-  date: string;
-  /** Ids of the day's timestamps by time of day, `(hour * 100 + minute) * 100 + second`. */
-  ids: Map<number, number>;
-}
-
 const timeOfDay = (h: DateTime) => `T${two(h.hour)}:${two(h.minute)}:${two(h.second)}`;
+
+// A table slot per moment: within one day no two moments share a slot, as a day has fewer seconds.
+const MOMENT_SLOTS = 1 << 17;
+const SLOT_MASK = MOMENT_SLOTS - 1;
 
 /**
  * The "YYYY-MM-DDTHH:MM:SS" texts of an export's headers; out-of-range values pass through as they are.
  * Every record keeps its timestamp, and exports repeat the same moments (a burst of messages in one
- * minute), so each distinct one is made once and shared. Headers refer to them by id, keyed by numbers
- * rather than by a string.
+ * minute), so each distinct one is made once and shared. Headers refer to them by id.
+ *
+ * Moments are looked up in a fixed table indexed by their day and second, with no map per day: every
+ * moment of a day has a slot of its own, and a moment that loses its slot to another day's is merely
+ * made again, an equal text that is not shared.
  */
 export class Timestamps {
   readonly texts: string[] = [];
-  private readonly days = new Map<number, Day>();
+  private readonly slotDay = new Int32Array(MOMENT_SLOTS);
+  private readonly slotSecond = new Int32Array(MOMENT_SLOTS);
+  private readonly slotId = new Int32Array(MOMENT_SLOTS);
+  private readonly dates = new Map<number, string>();
   private readonly times = new Map<number, string>();
   private dayKey = -1;
-  private day: Day = { date: '', ids: new Map() };
+  private date = '';
 
   /** The id in `texts` of the timestamp of `h`. */
   id(h: DateTime): number {
-    if (h.month >= 100 || h.day >= 100 || h.hour >= 100 || h.minute >= 100 || h.second >= 100) {
+    if (h.month >= 100 || h.day >= 100 || h.hour >= 24 || h.minute >= 60 || h.second >= 60) {
       return this.texts.push(`${h.year}-${two(h.month)}-${two(h.day)}` + timeOfDay(h)) - 1;
     }
-    const key = (h.year * 100 + h.month) * 100 + h.day;
-    if (key !== this.dayKey) {
-      this.dayKey = key;
-      let day = this.days.get(key);
-      if (day === undefined) {
-        day = { date: `${h.year}-${two(h.month)}-${two(h.day)}`, ids: new Map() };
-        this.days.set(key, day);
+    // Years have at most four digits, so a day's key is a positive 32-bit number, never the empty slot's 0.
+    const day = (h.year * 100 + h.month) * 100 + h.day;
+    const second = (h.hour * 60 + h.minute) * 60 + h.second;
+    const slot = (Math.imul(day, 40_503) + second) & SLOT_MASK;
+    if (this.slotDay[slot] === day && this.slotSecond[slot] === second) return this.slotId[slot];
+
+    if (day !== this.dayKey) {
+      this.dayKey = day;
+      let date = this.dates.get(day);
+      if (date === undefined) {
+        date = `${h.year}-${two(h.month)}-${two(h.day)}`;
+        this.dates.set(day, date);
       }
-      this.day = day;
+      this.date = date;
     }
-    const timeKey = (h.hour * 100 + h.minute) * 100 + h.second;
-    let id = this.day.ids.get(timeKey);
-    if (id === undefined) {
-      let time = this.times.get(timeKey);
-      if (time === undefined) {
-        time = timeOfDay(h);
-        this.times.set(timeKey, time);
-      }
-      id = this.texts.push(this.day.date + time) - 1;
-      this.day.ids.set(timeKey, id);
+    let time = this.times.get(second);
+    if (time === undefined) {
+      time = timeOfDay(h);
+      this.times.set(second, time);
     }
+    const id = this.texts.push(this.date + time) - 1;
+    this.slotDay[slot] = day;
+    this.slotSecond[slot] = second;
+    this.slotId[slot] = id;
     return id;
   }
 }
