@@ -4,6 +4,7 @@ import { timeOfDay } from '../records';
 import { translate } from '../i18n/catalogue';
 import { attachmentContent } from './AttachmentView';
 import { element } from './element';
+import type { RowTemplates } from './rowTemplates';
 import { textBlock } from './textBlock';
 
 export interface MessageBubbleProps {
@@ -14,6 +15,8 @@ export interface MessageBubbleProps {
   locale: Locale;
   /** Collects the bubbles that hold a mounted attachment tree, for `unmountAttachment`. */
   mounted?: Element[];
+  /** Rows of plain text messages are cloned from these when given. */
+  templates?: RowTemplates;
 }
 
 /**
@@ -23,7 +26,7 @@ export interface MessageBubbleProps {
  * An interactive attachment is a small Preact tree of its own at the start of the bubble
  * (rendered while the bubble is still empty); `unmountAttachment` releases it.
  */
-export function MessageBubble({ msg, media, mine, domId, locale, mounted }: MessageBubbleProps): HTMLElement {
+export function MessageBubble({ msg, media, mine, domId, locale, mounted, templates }: MessageBubbleProps): HTMLElement {
   if (msg.kind === 'system') {
     const notice = element('div', 'system');
     notice.id = domId;
@@ -31,6 +34,9 @@ export function MessageBubble({ msg, media, mine, domId, locale, mounted }: Mess
     return notice;
   }
   const side = mine ? 'out' : 'in';
+  const time = timeOfDay(msg.ts);
+  const cloned = templates?.rowOf(msg, side, domId, time);
+  if (cloned) return cloned;
   const att = msg.attachment;
   const row = element('div', `row ${side}`);
   row.id = domId;
@@ -46,7 +52,7 @@ export function MessageBubble({ msg, media, mine, domId, locale, mounted }: Mess
   if (msg.text) bubble.appendChild(textBlock(msg.text));
   const meta = element('div', 'meta');
   if (msg.edited) meta.appendChild(element('span', 'edited', translate(locale, 'chat.edited')));
-  meta.appendChild(element('span', 'time', timeOfDay(msg.ts)));
+  meta.appendChild(element('span', 'time', time));
   bubble.appendChild(meta);
   row.appendChild(bubble);
   return row;

@@ -6,6 +6,7 @@ import { longDate } from './dates';
 import { photoUrlAt } from './AttachmentView';
 import { dayBlockAt, estimateListHeight, type DayBlock } from './dayBlocks';
 import { MessageBubble, unmountAttachment } from './MessageBubble';
+import { RowTemplates } from './rowTemplates';
 import { blockSleeper } from './sleepingBlocks';
 import { sliceDeadline, soon } from './soon';
 
@@ -27,7 +28,7 @@ const FIRST_PAINT_MESSAGES = 150;
  */
 const SLICE_MS = 30;
 
-type BlockContext = Omit<Props, 'messages' | 'onRendered' | 'onOpenImage'> & { mounted: Element[] };
+type BlockContext = Omit<Props, 'messages' | 'onRendered' | 'onOpenImage'> & { mounted: Element[]; templates: RowTemplates };
 
 function blockElement(block: DayBlock, ctx: BlockContext): HTMLElement {
   const el = document.createElement('div');
@@ -50,6 +51,7 @@ function blockElement(block: DayBlock, ctx: BlockContext): HTMLElement {
       domId: `m${msg.id}`,
       locale: ctx.locale,
       mounted: ctx.mounted,
+      templates: ctx.templates,
     }));
   }
   return el;
@@ -70,7 +72,7 @@ export const MessageList = memo(function MessageList(props: Props) {
   useLayoutEffect(() => {
     const container = list.current;
     if (!container) return;
-    const ctx: BlockContext = { media, meSender, locale, mounted: [] };
+    const ctx: BlockContext = { media, meSender, locale, mounted: [], templates: new RowTemplates() };
     const openPhoto = (event: Event) => {
       const url = photoUrlAt(event.target);
       if (url !== null) onOpenImage(url);

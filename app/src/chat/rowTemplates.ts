@@ -1,0 +1,50 @@
+// Most messages are a few words with a time and nothing else. Their rows are cloned from a template
+// per side and time of day rather than built element by element: WebKit keeps a script wrapper for
+// every element that script has touched for as long as it stays in the document, and a clone shares
+// its template's attribute storage. Only the row (for its id) and its text are ever touched.
+import type { Message } from '../records';
+import { element } from './element';
+
+export type Side = 'in' | 'out';
+
+/** Two sides times the minutes of a day; odd timestamps beyond that are built the ordinary way. */
+const MOST_TEMPLATES = 2 * 24 * 60;
+
+/** Whether the message's row is only a bubble with one plain text piece and its time. */
+function isPlainText(msg: Message): boolean {
+  // A link needs "://" after its scheme; without it the whole text is one plain piece.
+  return msg.kind !== 'system' && !msg.attachment && !msg.edited && !!msg.text && !msg.text.includes('://');
+}
+
+function templateRow(side: Side, time: string): HTMLElement {
+  const row = element('div', `row ${side}`);
+  const bubble = element('div', `bubble ${side}`);
+  const text = element('div', 'text');
+  text.appendChild(element('span', ''));
+  const meta = element('div', 'meta');
+  meta.appendChild(element('span', 'time', time));
+  bubble.append(text, meta);
+  row.appendChild(bubble);
+  return row;
+}
+
+export class RowTemplates {
+  private readonly rows = new Map<string, HTMLElement>();
+
+  /** The row of a plain text message, or null when the message has more than that. */
+  rowOf(msg: Message, side: Side, domId: string, time: string): HTMLElement | null {
+    if (!isPlainText(msg)) return null;
+    const key = side + time;
+    let template = this.rows.get(key);
+    if (template === undefined) {
+      if (this.rows.size >= MOST_TEMPLATES) return null;
+      template = templateRow(side, time);
+      this.rows.set(key, template);
+    }
+    const row = template.cloneNode(true) as HTMLElement;
+    row.id = domId;
+    // The template's first span is the text piece; the time's comes after it.
+    row.querySelector('span')!.textContent = msg.text!;
+    return row;
+  }
+}
