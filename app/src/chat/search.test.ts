@@ -13,7 +13,21 @@ describe('folding', () => {
     ['Ñandú', 'nandu'],
     ['Straße', 'straße'],
     ['😀 Hola', '😀 hola'],
+    ['a^b`c', 'abc'],
+    ['HOLA Qué', 'hola que'],
   ])('%s folds to %s', (text, folded) => expect(foldText(text)).toBe(folded));
+});
+
+describe('folding many texts at once', () => {
+  // Texts whose folding depends on their ends: a final sigma, combining marks, a lone surrogate.
+  const tricky = ['ΟΔΟΣ', 'Σ', '\u0301e', 'e\u0323\u0301', 'İstanbul', '\ud83d', '\ude00x', 'a^b`c', 'ΑΣ ΒΣ', 'ß'];
+  const messages = Array.from({ length: 1200 }, (_, i) => msg(i, tricky[i % tricky.length] + (i % 7 === 0 ? ' Ñandú' : '')));
+
+  it.each(['οδος', 'οδοσ', 'ας', 'ασ', 'δο', 'e\u0323', 'i\u0307s', 'nandu', 'ab', 'ss', '\ud83d\ude00'])('finds %s where each text folded alone has it', (query) => {
+    const needle = searchNeedle(query)!;
+    const alone = messages.filter((m) => foldText(m.text!).includes(needle)).map((m) => m.id);
+    expect(new SearchIndex(messages).hits(query)).toEqual(alone);
+  });
 });
 
 describe('needle', () => {

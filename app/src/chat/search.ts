@@ -25,6 +25,8 @@ export function showsCounter(query: string): boolean {
 
 /** Stands between two folded texts in the joined index; a query holding it is looked up text by text. */
 const SEPARATOR = '\uFFFF';
+/** Messages folded together as one string. */
+const FOLD_CHUNK = 500;
 
 /**
  * The folded texts of one message list, in stored order, built once and possibly in slices so
@@ -51,17 +53,16 @@ export class SearchIndex {
   foldSome(shouldStop: () => boolean): boolean {
     const messages = this.messages;
     while (this.next < messages.length) {
-      const end = Math.min(this.next + 500, messages.length);
+      const end = Math.min(this.next + FOLD_CHUNK, messages.length);
+      const texts: string[] = [];
       for (let i = this.next; i < end; i++) {
         const text = messages[i].text;
         if (text) {
-          const folded = foldText(text);
           this.ids.push(messages[i].id);
-          this.starts.push(this.length);
-          this.parts.push(folded);
-          this.length += folded.length + 1;
+          texts.push(text);
         }
       }
+      this.addFolded(texts);
       this.next = end;
       if (this.complete) {
         this.joined = this.parts.join(SEPARATOR);
@@ -71,6 +72,31 @@ export class SearchIndex {
       if (shouldStop()) break;
     }
     return this.complete;
+  }
+
+  /**
+   * Folds a run of texts as one string: the separator is a character that folding leaves alone and
+   * that no decomposition, diacritic or case rule reaches across, so the result is the folded texts
+   * joined by it. A folded string per message would leave WebKit with hundreds of thousands of
+   * short-lived strings at once. A run with a text that holds the separator itself is folded text by text.
+   */
+  private addFolded(texts: string[]): void {
+    if (texts.length === 0) return;
+    if (texts.some((text) => text.includes(SEPARATOR))) {
+      for (const text of texts) this.addPart(foldText(text), [0]);
+      return;
+    }
+    const folded = foldText(texts.join(SEPARATOR));
+    const starts = [0];
+    for (let at = folded.indexOf(SEPARATOR); at >= 0; at = folded.indexOf(SEPARATOR, at + 1)) starts.push(at + 1);
+    this.addPart(folded, starts);
+  }
+
+  /** Adds a folded part, with where each of its texts starts in it. */
+  private addPart(part: string, starts: number[]): void {
+    for (const start of starts) this.starts.push(this.length + start);
+    this.parts.push(part);
+    this.length += part.length + 1;
   }
 
   /** The folded text of the `i`th indexed message. */
