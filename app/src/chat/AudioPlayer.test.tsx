@@ -1,7 +1,8 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/preact';
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/preact';
 import { AudioPlayer } from './AudioPlayer';
 import { playsDirectly } from './mediaSource';
+import { installFakeIntersection } from './testIntersection';
 
 afterEach(() => {
   cleanup();
@@ -84,4 +85,35 @@ describe('which media sources play directly', () => {
     ['./media/a.opus', true],
     ['data:audio/wav;base64,AA', true],
   ])('%s: %s', (url, direct) => expect(playsDirectly(url)).toBe(direct));
+});
+
+describe('audio player far from view', () => {
+  it('is an empty box until it comes near the chat, then makes its controls and loads once in view', async () => {
+    const fake = installFakeIntersection();
+    const fetched: string[] = [];
+    vi.stubGlobal('fetch', async (url: string) => {
+      fetched.push(url);
+      return { ok: true, status: 200, blob: async () => new Blob(['RIFF']) };
+    });
+    const created = vi.spyOn(URL, 'createObjectURL').mockReturnValue('blob:app/2');
+    try {
+      const { container } = render(<div class="chat-body"><AudioPlayer src="kivora://localhost/abc/nota.opus" locale="es" /></div>);
+      await act(() => {});
+      const box = container.querySelector('.audio')!;
+      expect(box.childElementCount).toBe(0);
+      const near = fake.observers.find((o) => o.targets.has(box))!;
+      expect(near.options?.root).toBe(container.querySelector('.chat-body'));
+
+      await act(() => near.report(box, true));
+      expect(screen.getByRole('button', { name: 'Reproducir' })).toBeTruthy();
+      expect(fetched).toEqual([]);
+      const inView = fake.observers.find((o) => o !== near && o.targets.has(box))!;
+      await act(() => inView.report(box, true));
+      await waitFor(() => expect(box.querySelector('audio')!.getAttribute('src')).toBe('blob:app/2'));
+      expect(fetched).toEqual(['kivora://localhost/abc/nota.opus']);
+    } finally {
+      created.mockRestore();
+      fake.uninstall();
+    }
+  });
 });

@@ -1,9 +1,11 @@
+import type { RefObject } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import type { Locale } from '../records';
 import { translate } from '../i18n/catalogue';
 import { formatDuration, progressPercent } from './duration';
 import { fetchObjectUrl, playsDirectly } from './mediaSource';
 import { SpeedChip } from './SpeedChip';
+import { useNearView } from './useNearView';
 import { whenVisible } from './whenVisible';
 
 interface Props {
@@ -12,12 +14,24 @@ interface Props {
 }
 
 /**
- * A compact voice-note player around a hidden audio element. Sources the web view cannot play
- * directly are fetched into an object URL when the player first comes into view, so the note's
- * length shows without a press.
+ * A compact voice-note player around a hidden audio element. Its controls are made once it comes
+ * near the visible part of the chat; until then the player is its empty box.
  */
 export function AudioPlayer({ src, locale }: Props) {
   const rootRef = useRef<HTMLDivElement>(null);
+  const near = useNearView(rootRef);
+  return (
+    <div class="audio" ref={rootRef}>
+      {near && <AudioControls src={src} locale={locale} rootRef={rootRef} />}
+    </div>
+  );
+}
+
+/**
+ * The player's controls. Sources the web view cannot play directly are fetched into an object URL
+ * when the player first comes into view, so the note's length shows without a press.
+ */
+function AudioControls({ src, locale, rootRef }: Props & { rootRef: RefObject<HTMLDivElement | null> }) {
   const audioRef = useRef<HTMLAudioElement>(null);
   const objectUrl = useRef<Promise<string> | null>(null);
   const direct = playsDirectly(src);
@@ -68,7 +82,7 @@ export function AudioPlayer({ src, locale }: Props) {
   const label = translate(locale, playing ? 'audio.pause' : 'audio.play');
   const shownTime = playing || current !== 0 ? current : duration;
   return (
-    <div class="audio" ref={rootRef}>
+    <>
       <button type="button" class="audio-btn" aria-label={label} onClick={toggle}>
         {playing ? '❚❚' : '▶'}
       </button>
@@ -89,6 +103,6 @@ export function AudioPlayer({ src, locale }: Props) {
         onTimeUpdate={(e) => setCurrent(e.currentTarget.currentTime)}
         onLoadedMetadata={(e) => setDuration(e.currentTarget.duration)}
       />
-    </div>
+    </>
   );
 }

@@ -1,13 +1,10 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { fetchObjectUrl, playsDirectly } from './mediaSource';
-import { whenVisible } from './whenVisible';
+import { useNearView } from './useNearView';
 
 interface Props {
   src: string;
 }
-
-/** How far beyond the visible part of the chat a video element is already made. */
-const NEAR = '1200px 0px';
 
 /**
  * A video with native controls that loads nothing until played. A source the web view cannot
@@ -19,15 +16,8 @@ const NEAR = '1200px 0px';
  * element's default size holds its place.
  */
 export function VideoAttachment({ src }: Props) {
-  const [near, setNear] = useState(false);
   const slotRef = useRef<HTMLDivElement>(null);
-  useEffect(() => {
-    const slot = slotRef.current;
-    if (near || !slot) return undefined;
-    return whenVisible(slot, () => setNear(true), { root: slot.closest('.chat-body'), margin: NEAR });
-  }, [near]);
-
-  if (!near) return <div class="video-slot" ref={slotRef} />;
+  if (!useNearView(slotRef)) return <div class="video-slot" ref={slotRef} />;
   return <NearVideo src={src} />;
 }
 

@@ -3,34 +3,40 @@
 
 type Callback = () => void;
 
-const waiting = new Map<Element, Callback>();
-/** One observer per margin for the viewport, and per scroll root and margin; a closed chat's root is let go. */
-const viewportObservers = new Map<string, IntersectionObserver>();
-const rootObservers = new WeakMap<Element, Map<string, IntersectionObserver>>();
+/** An observer and what each element it watches is waiting for. */
+interface Watch {
+  observer: IntersectionObserver;
+  waiting: Map<Element, Callback>;
+}
 
-function observersFor(root: Element | null): Map<string, IntersectionObserver> {
+/** One observer per margin for the viewport, and per scroll root and margin; a closed chat's root is let go. */
+const viewportObservers = new Map<string, Watch>();
+const rootObservers = new WeakMap<Element, Map<string, Watch>>();
+
+function observersFor(root: Element | null): Map<string, Watch> {
   if (root === null) return viewportObservers;
   let byMargin = rootObservers.get(root);
   if (!byMargin) rootObservers.set(root, (byMargin = new Map()));
   return byMargin;
 }
 
-function shared(root: Element | null, margin: string): IntersectionObserver {
+function shared(root: Element | null, margin: string): Watch {
   const byMargin = observersFor(root);
-  let observer = byMargin.get(margin);
-  if (!observer) {
-    const created = new IntersectionObserver((entries) => {
+  let watch = byMargin.get(margin);
+  if (!watch) {
+    const waiting = new Map<Element, Callback>();
+    const observer = new IntersectionObserver((entries) => {
       for (const entry of entries) {
         if (!entry.isIntersecting) continue;
         const callback = waiting.get(entry.target);
-        created.unobserve(entry.target);
+        observer.unobserve(entry.target);
         waiting.delete(entry.target);
         callback?.();
       }
     }, { root, rootMargin: margin });
-    byMargin.set(margin, (observer = created));
+    byMargin.set(margin, (watch = { observer, waiting }));
   }
-  return observer;
+  return watch;
 }
 
 export interface Nearness {
@@ -46,10 +52,13 @@ export function whenVisible(el: Element, callback: Callback, { root = null, marg
     callback();
     return () => {};
   }
-  const observer = shared(root, margin);
+  const { observer, waiting } = shared(root, margin);
   waiting.set(el, callback);
   observer.observe(el);
+  // A later wait for the same element and observer replaces this one; cancelling this must not end it.
   return () => {
-    if (waiting.delete(el)) observer.unobserve(el);
+    if (waiting.get(el) !== callback) return;
+    waiting.delete(el);
+    observer.unobserve(el);
   };
 }
