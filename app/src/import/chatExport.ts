@@ -63,7 +63,7 @@ export function parseChat(input: string): ParseResult {
   // purpose: such lines are the notices the export attributes to someone.
   const headers = new HeaderTable(text.length);
   const candidates = new CandidateCounter();
-  const timestamps = new Timestamps();
+  const timestamps = new Timestamps(text.length);
   let lineCount = 0;
   for (let at = 0; ; lineCount++) {
     if (scanner.match(text, at)) {

@@ -280,28 +280,40 @@ const two = (n: number) => (n < 100 ? TWO_DIGITS[n] : String(n));
 
 const timeOfDay = (h: DateTime) => `T${two(h.hour)}:${two(h.minute)}:${two(h.second)}`;
 
-// A table slot per moment: within one day no two moments share a slot, as a day has fewer seconds.
-const MOMENT_SLOTS = 1 << 17;
-const SLOT_MASK = MOMENT_SLOTS - 1;
+// Up to a slot per second of a day, so that no two moments of a day share one. A short text gets
+// fewer, as it holds fewer headers than it has characters; a header takes more than 8.
+const MOST_MOMENT_SLOTS = 1 << 17;
+const LEAST_MOMENT_SLOTS = 1 << 10;
+const CHARS_PER_SLOT = 8;
 
 /**
  * The "YYYY-MM-DDTHH:MM:SS" texts of an export's headers; out-of-range values pass through as they are.
  * Every record keeps its timestamp, and exports repeat the same moments (a burst of messages in one
  * minute), so each distinct one is made once and shared. Headers refer to them by id.
  *
- * Moments are looked up in a fixed table indexed by their day and second, with no map per day: every
- * moment of a day has a slot of its own, and a moment that loses its slot to another day's is merely
- * made again, an equal text that is not shared.
+ * Moments are looked up in a fixed table indexed by their day and second, with no map per day; a
+ * moment that loses its slot to another is merely made again, an equal text that is not shared.
  */
 export class Timestamps {
   readonly texts: string[] = [];
-  private readonly slotDay = new Int32Array(MOMENT_SLOTS);
-  private readonly slotSecond = new Int32Array(MOMENT_SLOTS);
-  private readonly slotId = new Int32Array(MOMENT_SLOTS);
+  private readonly slotMask: number;
+  private readonly slotDay: Int32Array;
+  private readonly slotSecond: Int32Array;
+  private readonly slotId: Int32Array;
   private readonly dates = new Map<number, string>();
   private readonly times = new Map<number, string>();
   private dayKey = -1;
   private date = '';
+
+  /** For the headers of a text of `textLength` characters. */
+  constructor(textLength: number) {
+    let slots = LEAST_MOMENT_SLOTS;
+    while (slots < MOST_MOMENT_SLOTS && slots * CHARS_PER_SLOT < textLength) slots *= 2;
+    this.slotMask = slots - 1;
+    this.slotDay = new Int32Array(slots);
+    this.slotSecond = new Int32Array(slots);
+    this.slotId = new Int32Array(slots);
+  }
 
   /** The id in `texts` of the timestamp of `h`. */
   id(h: DateTime): number {
@@ -311,7 +323,7 @@ export class Timestamps {
     // Years have at most four digits, so a day's key is a positive 32-bit number, never the empty slot's 0.
     const day = (h.year * 100 + h.month) * 100 + h.day;
     const second = (h.hour * 60 + h.minute) * 60 + h.second;
-    const slot = (Math.imul(day, 40_503) + second) & SLOT_MASK;
+    const slot = (Math.imul(day, 40_503) + second) & this.slotMask;
     if (this.slotDay[slot] === day && this.slotSecond[slot] === second) return this.slotId[slot];
 
     if (day !== this.dayKey) {
