@@ -20,8 +20,11 @@ interface Props {
   onRendered?: () => void;
 }
 
-/** Messages drawn before the first paint: enough to fill a tall window several times over. */
-const FIRST_PAINT_MESSAGES = 150;
+/**
+ * Messages drawn before the first paint: enough to fill a tall window a few times over. A long
+ * first day is cut there, so that the first frame lays out no more than these.
+ */
+const FIRST_PAINT_MESSAGES = 80;
 /**
  * Work allowed per later task: short enough that input is never held up for long, long enough
  * that the frames drawn between tasks do not dominate the time to complete the list.
@@ -81,10 +84,10 @@ export const MessageList = memo(function MessageList(props: Props) {
     const sleeper = blockSleeper(container.closest('.chat-body'));
     let next = 0;
     let cancel = () => {};
-    const append = (more: () => boolean, born: 'awake' | 'asleep') => {
+    const append = (more: () => boolean, born: 'awake' | 'asleep', most?: () => number) => {
       const fragment = document.createDocumentFragment();
       while (next < messages.length) {
-        const { block, end } = dayBlockAt(messages, next);
+        const { block, end } = dayBlockAt(messages, next, most?.());
         next = end;
         const el = blockElement(block, ctx);
         sleeper.watch(el, born);
@@ -98,7 +101,7 @@ export const MessageList = memo(function MessageList(props: Props) {
         rendered.current?.();
       }
     };
-    append(() => next >= FIRST_PAINT_MESSAGES, 'awake');
+    append(() => next >= FIRST_PAINT_MESSAGES, 'awake', () => FIRST_PAINT_MESSAGES - next);
     // While the list fills in, it keeps the height it is expected to end with: WebKit repaints
     // everything in view whenever the scrolled content changes size.
     if (next < messages.length) container.style.minHeight = `${estimateListHeight(messages)}px`;

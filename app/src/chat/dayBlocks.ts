@@ -44,14 +44,14 @@ export function estimateMessageHeight(msg: Message): number {
 
 /**
  * The block that starts at message `start`: the following messages of the same day, at most
- * `MAX_BLOCK_MESSAGES` of them, and where the next block starts. Blocks are made one at a time,
- * so that the list can draw the first ones before the rest of a long conversation is even split.
+ * `most` of them, and where the next block starts. Blocks are made one at a time, so that the
+ * list can draw the first ones before the rest of a long conversation is even split.
  */
-export function dayBlockAt(messages: readonly Message[], start: number): { block: DayBlock; end: number } {
+export function dayBlockAt(messages: readonly Message[], start: number, most = MAX_BLOCK_MESSAGES): { block: DayBlock; end: number } {
   const first = messages[start];
   const day = dayKey(first.ts);
   const opensDay = start === 0 || !isOnDay(messages[start - 1].ts, day);
-  const limit = Math.min(messages.length, start + MAX_BLOCK_MESSAGES);
+  const limit = Math.min(messages.length, start + Math.max(1, Math.min(most, MAX_BLOCK_MESSAGES)));
   let end = start + 1;
   while (end < limit && isOnDay(messages[end].ts, day)) end++;
   const slice = messages.slice(start, end);
