@@ -134,9 +134,11 @@ try {
       console.log('\nWebKitGTK: skipped (MiniBrowser or e2e/node_modules missing)');
       continue;
     }
-    const engine = engineName === 'webkit' ? await webkitEngine() : await chromiumEngine();
-    try {
-      for (const count of counts) {
+    // A fresh browser per size: resident memory is a high-water mark, and the floor page of a
+    // smaller chat would otherwise count towards the larger one's figure.
+    for (const count of counts) {
+      const engine = engineName === 'webkit' ? await webkitEngine() : await chromiumEngine();
+      try {
         const page = await engine.open(url);
         const run = await page.call('product', count);
         const typing = await page.call('typing');
@@ -157,9 +159,9 @@ try {
         console.log(`  search keystroke ${fmt(typing)}   median, to the next frame        goal <= 16 ms`);
         console.log(`  date jump        ${fmt(jump)}   floor scrollIntoView ${fmt(floor.jump)} ${ratio(jump, floor.jump)}   goal <= 16 ms`);
         console.log(`  renderer memory  ${mib(memory)}   floor ${mib(floorMemory)} ${ratio(memory, floorMemory)}   goal <= 1024 MiB at 200k`);
+      } finally {
+        await engine.quit();
       }
-    } finally {
-      await engine.quit();
     }
   }
 } finally {
