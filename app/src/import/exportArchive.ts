@@ -61,3 +61,15 @@ export function readExportArchive(bytes: Uint8Array): ImportResult {
   const media = importMediaResolver(mediaMapOf(entries, chat));
   return { parse, media, report: reportOf(parse, media) };
 }
+
+/**
+ * Reads a chosen file whole and imports it. The reading starts at once; `pause` (the wait that lets the
+ * busy text be painted) runs meanwhile, and the import itself, which holds the page's thread, only after it.
+ */
+export async function importExportFile(file: Blob, pause: Promise<unknown> = Promise.resolve()): Promise<ImportResult> {
+  const reading = file.arrayBuffer();
+  // A failed read is reported once the pause is over, by the await below.
+  reading.catch(() => {});
+  await pause;
+  return readExportArchive(new Uint8Array(await reading));
+}

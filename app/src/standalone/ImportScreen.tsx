@@ -1,6 +1,6 @@
 // The stand-alone importer: pick a WhatsApp export ZIP, read it here on the device, hand over the result.
 import { useState } from 'preact/hooks';
-import { readExportArchive, type ImportResult } from '../import/exportArchive';
+import { importExportFile, type ImportResult } from '../import/exportArchive';
 import { isZipFile, useFileDrop } from '../dragDrop';
 
 export const IMPORT_TEXTS = {
@@ -26,12 +26,9 @@ export function ImportScreen({ onLoaded }: ImportScreenProps) {
   const importFile = async (file: File) => {
     setBusy(true);
     setError(null);
-    // The file is read while the page paints; a failed read is reported below, after the pause.
-    const reading = file.arrayBuffer();
-    reading.catch(() => {});
-    await new Promise((resolve) => setTimeout(resolve, PAINT_PAUSE_MS));
+    const pause = new Promise((resolve) => setTimeout(resolve, PAINT_PAUSE_MS));
     try {
-      onLoaded(readExportArchive(new Uint8Array(await reading)));
+      onLoaded(await importExportFile(file, pause));
     } catch (failure) {
       const message = failure instanceof Error ? failure.message : '';
       setError(message !== '' ? message : IMPORT_TEXTS.failed);
