@@ -31,7 +31,21 @@ const FIRST_PAINT_MESSAGES = 80;
  */
 const SLICE_MS = 30;
 
-type BlockContext = Omit<Props, 'messages' | 'onRendered' | 'onOpenImage'> & { mounted: Element[]; templates: RowTemplates };
+type BlockContext = Omit<Props, 'messages' | 'onRendered' | 'onOpenImage' | 'meSender'> & {
+  mounted: Element[];
+  templates: RowTemplates;
+  isOwn: (sender: string | null) => boolean;
+};
+
+/** The own-side rule, worked out once per sender rather than once per message. */
+function ownSideOf(meSender: string): (sender: string | null) => boolean {
+  const known = new Map<string | null, boolean>();
+  return (sender) => {
+    let own = known.get(sender);
+    if (own === undefined) known.set(sender, (own = isOwnMessage(sender, meSender)));
+    return own;
+  };
+}
 
 function blockElement(block: DayBlock, ctx: BlockContext): HTMLElement {
   const el = document.createElement('div');
@@ -50,7 +64,7 @@ function blockElement(block: DayBlock, ctx: BlockContext): HTMLElement {
     el.appendChild(MessageBubble({
       msg,
       media: ctx.media,
-      mine: isOwnMessage(msg.sender, ctx.meSender),
+      mine: ctx.isOwn(msg.sender),
       domId: `m${msg.id}`,
       locale: ctx.locale,
       mounted: ctx.mounted,
@@ -75,7 +89,7 @@ export const MessageList = memo(function MessageList(props: Props) {
   useLayoutEffect(() => {
     const container = list.current;
     if (!container) return;
-    const ctx: BlockContext = { media, meSender, locale, mounted: [], templates: new RowTemplates() };
+    const ctx: BlockContext = { media, locale, mounted: [], templates: new RowTemplates(), isOwn: ownSideOf(meSender) };
     const openPhoto = (event: Event) => {
       const url = photoUrlAt(event.target);
       if (url !== null) onOpenImage(url);
