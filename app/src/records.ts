@@ -120,15 +120,20 @@ const KIND_BY_EXTENSION = new Map<string, AttachmentKind>(Object.entries({
   ppt: 'document', pptx: 'document', txt: 'document', zip: 'document',
 } satisfies Record<string, AttachmentKind>));
 
+/** Text after the last "." (the whole name when there is none), as written. */
+function extensionAsWritten(fileName: string): string {
+  return fileName.slice(fileName.lastIndexOf('.') + 1);
+}
+
 /** Text after the last "." (the whole name when there is none), lower-cased. */
 export function extensionOf(fileName: string): string {
-  return fileName.slice(fileName.lastIndexOf('.') + 1).toLowerCase();
+  return extensionAsWritten(fileName).toLowerCase();
 }
 
 export function kindOfFileName(fileName: string): AttachmentKind {
   // Names almost always carry their extension in lower case already, and lower-casing costs more
   // than a second lookup.
-  const extension = fileName.slice(fileName.lastIndexOf('.') + 1);
+  const extension = extensionAsWritten(fileName);
   return KIND_BY_EXTENSION.get(extension) ?? KIND_BY_EXTENSION.get(extension.toLowerCase()) ?? 'unknown';
 }
 
