@@ -3,7 +3,6 @@
 import '../../app/src/styles/index.css';
 import { render } from 'preact';
 import { ChatView } from '../../app/src/chat/ChatView';
-import { buildDayBlocks } from '../../app/src/chat/dayBlocks';
 import type { MediaResolver, Message } from '../../app/src/records';
 import { generateConversation } from './generate';
 
@@ -61,7 +60,9 @@ let messages: Message[] = [];
 async function product(count: number) {
   messages = generateConversation(count);
   const app = document.getElementById('app')!;
-  const blocks = buildDayBlocks(messages).length;
+  // The list is complete once the last message's row closes its last block.
+  const lastId = `m${messages[messages.length - 1].id}`;
+  const filled = (list: Element) => list.lastElementChild?.lastElementChild?.id === lastId;
   await nextFrame();
   const start = performance.now();
   render(
@@ -74,9 +75,9 @@ async function product(count: number) {
   const tasks = watchTasks();
   const list = app.querySelector('.messages')!;
   await new Promise<void>((resolve) => {
-    if (list.childElementCount >= blocks) resolve();
+    if (filled(list)) resolve();
     const observer = new MutationObserver(() => {
-      if (list.childElementCount >= blocks) {
+      if (filled(list)) {
         observer.disconnect();
         resolve();
       }

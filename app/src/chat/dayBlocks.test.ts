@@ -1,8 +1,19 @@
 import { describe, expect, it } from 'vitest';
 import type { Message } from '../records';
-import { buildDayBlocks, estimateListHeight, estimateMessageHeight, MAX_BLOCK_MESSAGES } from './dayBlocks';
+import { dayBlockAt, estimateListHeight, estimateMessageHeight, MAX_BLOCK_MESSAGES, type DayBlock } from './dayBlocks';
 
 const text = (id: number, ts: string, body = 'hola'): Message => ({ id, ts, sender: 'Ana', kind: 'text', text: body });
+
+/** Every block of the conversation, cut one after another as the list cuts them. */
+function buildDayBlocks(messages: readonly Message[]): DayBlock[] {
+  const blocks: DayBlock[] = [];
+  for (let at = 0; at < messages.length; ) {
+    const { block, end } = dayBlockAt(messages, at);
+    blocks.push(block);
+    at = end;
+  }
+  return blocks;
+}
 
 describe('day blocks', () => {
   it('cuts a long day into blocks, only the first carrying the separator', () => {

@@ -73,13 +73,3 @@ export function estimateListHeight(messages: readonly Message[]): number {
   }
   return height;
 }
-
-export function buildDayBlocks(messages: readonly Message[]): DayBlock[] {
-  const blocks: DayBlock[] = [];
-  for (let at = 0; at < messages.length; ) {
-    const { block, end } = dayBlockAt(messages, at);
-    blocks.push(block);
-    at = end;
-  }
-  return blocks;
-}
