@@ -50,6 +50,21 @@ function watchTasks(): { source: string; stop: () => number } {
   };
 }
 
+/**
+ * Main-thread work of one action in the frame it lands in: the action runs at the start of a frame,
+ * in an animation-frame callback, and the clock stops at the first task after that frame's style,
+ * layout and paint. Unlike the time to the next frame, it leaves out the wait for the frame clock.
+ */
+function frameWork(action: () => void): Promise<number> {
+  return new Promise((resolve) =>
+    requestAnimationFrame(() => {
+      const start = performance.now();
+      action();
+      setTimeout(() => resolve(performance.now() - start), 0);
+    }),
+  );
+}
+
 function median(values: number[]): number {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
@@ -97,31 +112,55 @@ async function typing() {
   await nextFrame();
   const field = app.querySelector('.searchbar input') as HTMLInputElement;
   const times: number[] = [];
-  for (const query of ['ca', 'caf', 'café', 'ca', 'can', 'canc', 'canci', 'ma', 'mañ', 'mañana', 'te', 'te q', 'te qu']) {
-    const start = performance.now();
+  const work: number[] = [];
+  const type = (query: string) => {
     field.value = query;
     field.dispatchEvent(new Event('input', { bubbles: true }));
+  };
+  const queries = ['ca', 'caf', 'café', 'ca', 'can', 'canc', 'canci', 'ma', 'mañ', 'mañana', 'te', 'te q', 'te qu'];
+  for (const query of queries) {
+    const start = performance.now();
+    type(query);
     times.push((await nextFrame()) - start);
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
+  for (const query of queries) {
+    // The same query again would find nothing new to do.
+    type('');
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    work.push(await frameWork(() => type(query)));
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
   (app.querySelector('.search-close') as HTMLButtonElement).click();
-  return median(times);
+  // The least a keystroke's frame can cost: one character of text changed in the header, nothing searched.
+  const title = app.querySelector('.chat-title .name')!;
+  const floor: number[] = [];
+  for (let k = 0; k < 13; k++) {
+    floor.push(await frameWork(() => title.append('.')));
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  return { toFrame: median(times), work: median(work), floor: median(floor) };
 }
 
 async function jumping() {
   const app = document.getElementById('app')!;
   const times: number[] = [];
-  for (let k = 0; k < 11; k++) {
+  const work: number[] = [];
+  for (let k = 0; k < 22; k++) {
     (app.querySelectorAll('.header-actions .hbtn')[1] as HTMLButtonElement).click();
     await nextFrame();
     const months = app.querySelectorAll<HTMLButtonElement>('.datenav-month');
     const target = months[Math.floor(((k * 7) % 11) / 11 * months.length)];
-    const start = performance.now();
-    target.click();
-    times.push((await nextFrame()) - start);
+    if (k % 2 === 0) {
+      const start = performance.now();
+      target.click();
+      times.push((await nextFrame()) - start);
+    } else {
+      work.push(await frameWork(() => target.click()));
+    }
     await new Promise((resolve) => setTimeout(resolve, 400));
   }
-  return median(times);
+  return { toFrame: median(times), work: median(work) };
 }
 
 /** The chat's markup as a static page would hold it: every block awake, containment left to the engine. */
@@ -139,13 +178,20 @@ async function floor(html: string) {
   const complete = (await nextFrame()) - start;
   const ids = [...app.querySelectorAll('.date-sep')].filter((_, i) => i % 37 === 0).map((el) => el.id);
   const times: number[] = [];
-  for (const id of ids.slice(0, 11)) {
-    const begin = performance.now();
-    document.getElementById(id)!.scrollIntoView({ behavior: 'smooth', block: 'center' });
-    times.push((await nextFrame()) - begin);
+  const work: number[] = [];
+  for (const [k, id] of ids.slice(0, 22).entries()) {
+    const target = document.getElementById(id)!;
+    const scroll = () => target.scrollIntoView({ behavior: 'smooth', block: 'center' });
+    if (k % 2 === 0) {
+      const begin = performance.now();
+      scroll();
+      times.push((await nextFrame()) - begin);
+    } else {
+      work.push(await frameWork(scroll));
+    }
     await new Promise((resolve) => setTimeout(resolve, 400));
   }
-  return { complete, jump: median(times) };
+  return { complete, jump: { toFrame: median(times), work: median(work) } };
 }
 
 declare global {

@@ -156,8 +156,10 @@ try {
         console.log(`  first paint      ${fmt(run.firstPaint)}   floor (static HTML, complete) ${fmt(floor.complete)} ${ratio(run.firstPaint, floor.complete)}   goal <= 500 ms at 100k`);
         console.log(`  complete DOM     ${fmt(run.complete)}   floor ${fmt(floor.complete)} ${ratio(run.complete, floor.complete)}   goal <= 1.50x`);
         console.log(`  longest task     ${fmt(run.longestTask)}   after first paint (${run.taskSource})   goal <= 100 ms`);
-        console.log(`  search keystroke ${fmt(typing)}   median, to the next frame        goal <= 16 ms`);
-        console.log(`  date jump        ${fmt(jump)}   floor scrollIntoView ${fmt(floor.jump)} ${ratio(jump, floor.jump)}   goal <= 16 ms`);
+        console.log(`  search keystroke ${fmt(typing.work)}   median work in its frame; floor (a header text change) ${fmt(typing.floor)} ${ratio(typing.work, typing.floor)}   goal <= 16 ms`);
+        console.log(`                   to the next frame ${fmt(typing.toFrame)}`);
+        console.log(`  date jump        ${fmt(jump.work)}   median work in its frame; floor scrollIntoView ${fmt(floor.jump.work)} ${ratio(jump.work, floor.jump.work)}   goal <= 16 ms`);
+        console.log(`                   to the next frame ${fmt(jump.toFrame)}; floor ${fmt(floor.jump.toFrame)} ${ratio(jump.toFrame, floor.jump.toFrame)}`);
         console.log(`  renderer memory  ${mib(memory)}   floor ${mib(floorMemory)} ${ratio(memory, floorMemory)}   goal <= 1024 MiB at 200k`);
       } finally {
         await engine.quit();

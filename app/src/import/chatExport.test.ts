@@ -292,6 +292,21 @@ const CASES: Case[] = [
     ],
   },
   {
+    name: 'a notice phrase counts only inside a body and on one line',
+    text: [
+      '[31/12/20, 23:59:07] end-to-end encrypted fan: hi',
+      '[31/12/20, 23:59:07] end-to-end encrypted fan: (ok)',
+      ios('split end-to-end\nencrypted', 'first line\nthen end-to-end encrypted', '(plain)'),
+    ].join('\n'),
+    messages: [
+      say(0, T, 'end-to-end encrypted fan', 'hi'),
+      say(1, T, 'end-to-end encrypted fan', '(ok)'),
+      say(2, T, 'Friend', 'split end-to-end\nencrypted'),
+      notice(3, T, 'first line\nthen end-to-end encrypted'),
+      say(4, T, 'Friend', '(plain)'),
+    ],
+  },
+  {
     name: 'an empty body: empty text for a sender, no text for a notice',
     text: ios('', 'x') + '\n[31/12/20, 23:59:07]    ',
     messages: [say(0, T, 'Friend', ''), say(1, T, 'Friend', 'x'), notice(2, T)],
