@@ -2,7 +2,7 @@
 import type { Message } from '../records';
 import { HeaderScanner, profileOfLines, Timestamps, type ExportProfile } from './exportHeader';
 import { HeaderTable } from './exportHeaderTable';
-import { buildRecord, noticeIndex } from './exportRecord';
+import { buildRecord } from './exportRecord';
 import { CandidateCounter, senderAt, senderEnd } from './exportSenders';
 import { hasDirectionMarks, splitLines, stripDirectionMarks } from './exportText';
 
@@ -88,11 +88,10 @@ export function parseChat(input: string): ParseResult {
   const stamps = timestamps.texts;
   const count = headers.length;
   const messages: Message[] = new Array(count);
-  // The next "<", "(" and system-notice phrase at or after a body's start (the text's length when there
-  // is none): found once for the whole text rather than searched for in every body.
+  // The next "<" and "(" at or after a body's start (the text's length when there is none): found once
+  // for the whole text rather than searched for in every body.
   let nextOpening = -1;
   let nextParen = -1;
-  let nextNotice = -1;
   for (let h = 0; h < count; h++) {
     const last = h + 1 === count;
     const end = last ? text.length : headers.lineStart(h + 1) - 1;
@@ -113,12 +112,10 @@ export function parseChat(input: string): ParseResult {
     }
     if (nextOpening < bodyStart) nextOpening = indexOrEnd(text, '<', bodyStart);
     if (nextParen < bodyStart) nextParen = indexOrEnd(text, '(', bodyStart);
-    if (nextNotice < bodyStart) nextNotice = noticeIndex(text, bodyStart);
     const lineEnd = last ? lineCount : headers.lineNumber(h + 1);
     const raw = source.raw(headers.lineNumber(h), lineEnd, headers.lineStart(h), end);
     const markers = nextOpening < end || nextParen < end;
-    const body = text.slice(bodyStart, end);
-    messages[h] = buildRecord(h, stamps[headers.stamp(h)], sender, body, raw, markers, nextNotice - bodyStart);
+    messages[h] = buildRecord(h, stamps[headers.stamp(h)], sender, text.slice(bodyStart, end), raw, markers);
   }
 
   return {

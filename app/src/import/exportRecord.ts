@@ -5,24 +5,13 @@ import { isLineTerminator, isWhiteSpace } from './exportText';
 
 // The edited mark from its "<" on; `editedMarkIndex` adds the white space before it.
 const EDITED_MARK_FROM_OPENING = /<\s*(?:se editó este mensaje\.?|this message was edited)\s*>\s*$/iy;
-// The end-to-end encryption notice and the security-code change notice, in Spanish and English. Its
-// phrases hold no line break, so a match found in the whole text never runs from one message into the next.
+// The end-to-end encryption notice and the security-code change notice, in Spanish and English.
 const SYSTEM_NOTICE =
-  /cifrad[oa]s de extremo a extremo|end-to-end encrypted|cambió tu código de seguridad|your security code (?:with|changed)/gi;
+  /cifrad[oa]s de extremo a extremo|end-to-end encrypted|cambió tu código de seguridad|your security code (?:with|changed)/i;
 const OMITTED_MEDIA = /^<\s*(?:multimedia omitid[oa]|media omitted|[^>]*omitid[oa]|[^>]*omitted)\s*>$/i;
 const INLINE_OPENING = /<\s*(?:adjunto|attached|attachment)\s*:/gi;
 const SUFFIX_MARKER = /\((?:archivo adjunto|file attached)\)$/i;
 const LONGEST_SUFFIX_MARKER = '(archivo adjunto)'.length;
-
-/**
- * Where the first system-notice phrase at or after `from` starts, or the text's length. Looked for once
- * across a whole export rather than in every message: few messages hold one.
- */
-export function noticeIndex(text: string, from: number): number {
-  SYSTEM_NOTICE.lastIndex = from;
-  const found = SYSTEM_NOTICE.exec(text);
-  return found === null ? text.length : found.index;
-}
 
 /** Where white space that ends at `end` starts. */
 function whiteSpaceStart(text: string, end: number): number {
@@ -159,15 +148,11 @@ function mediaMessage(id: number, ts: string, sender: string, found: FoundAttach
 /**
  * The record of one message: its number, timestamp, sender (null: none fitted), body and raw lines.
  * `markers` says whether the body may hold a "<" or "(": without either it has no edited mark and no
- * attachment. `notice` is where the body's first system-notice phrase starts (`noticeIndex`), the
- * body's length or more when it holds none. The caller, which walks the whole text, finds both out
- * more cheaply than each body could.
+ * attachment, and the caller, which walks the whole text, finds that out more cheaply than each body.
  */
-export function buildRecord(
-  id: number, ts: string, sender: string | null, body: string, raw: string, markers: boolean, notice: number,
-): Message {
+export function buildRecord(id: number, ts: string, sender: string | null, body: string, raw: string, markers: boolean): Message {
   if (sender === null) return systemNotice(id, ts, body, raw);
-  if (!markers) return notice < body.length ? systemNotice(id, ts, body, raw) : textMessage(id, ts, sender, body, false, raw);
+  if (!markers) return SYSTEM_NOTICE.test(body) ? systemNotice(id, ts, body, raw) : textMessage(id, ts, sender, body, false, raw);
 
   let text = body;
   let lastOpening = body.lastIndexOf('<');
@@ -177,8 +162,7 @@ export function buildRecord(
     lastOpening = text.lastIndexOf('<');
   }
 
-  // The edited mark ends the body and holds no phrase, so a phrase before it is whole in `text`.
-  if (notice < text.length) return systemNotice(id, ts, text, raw);
+  if (SYSTEM_NOTICE.test(text)) return systemNotice(id, ts, text, raw);
 
   const found = findAttachment(text, lastOpening);
   return found === null ? textMessage(id, ts, sender, text, mark >= 0, raw) : mediaMessage(id, ts, sender, found, mark >= 0, raw);
