@@ -56,6 +56,8 @@ function floor(text) {
   return headers;
 }
 
+const mean = (xs) => xs.reduce((sum, x) => sum + x, 0) / xs.length;
+
 function median(xs) {
   const s = [...xs].sort((a, b) => a - b);
   return s[Math.floor(s.length / 2)];
@@ -74,7 +76,11 @@ function collectionTimes(windows) {
   );
 }
 
-/** Median times of the parser and the floor, runs interleaved so that both see the same machine state. */
+/**
+ * Times of the parser and the floor, runs interleaved so that both see the same machine state. The
+ * means are the fair figures: a collection that one run happens to start also pays for what earlier
+ * runs left behind, so single runs (and their median) swing with where the collections fall.
+ */
 async function measure(parseChat, text, runs) {
   const p = [];
   const f = [];
@@ -93,9 +99,12 @@ async function measure(parseChat, text, runs) {
   await settle();
   const parseGc = collectionTimes(p);
   const floorGc = collectionTimes(f);
+  const times = (windows) => windows.map(([start, end]) => end - start);
   return {
-    parse: median(p.map(([start, end]) => end - start)),
-    floor: median(f.map(([start, end]) => end - start)),
+    parse: mean(times(p)),
+    floor: mean(times(f)),
+    parseMedian: median(times(p)),
+    floorMedian: median(times(f)),
     parseGc: median(parseGc),
     floorGc: median(floorGc),
     floorRunsCollecting: floorGc.filter((ms) => ms > 0).length,
@@ -109,11 +118,12 @@ const mb = (text) => (text.length / 1e6).toFixed(1);
 const full = makeExport(100_000);
 const tenth = makeExport(10_000);
 await measure(parseChat, tenth, 3); // warm-up
-const big = await measure(parseChat, full, 7);
-const small = await measure(parseChat, tenth, 15);
-console.log(`100,000 messages (${mb(full)} M chars): parse ${big.parse.toFixed(1)} ms, floor ${big.floor.toFixed(1)} ms, ratio ${(big.parse / big.floor).toFixed(2)} (goal <= 3)`);
+const big = await measure(parseChat, full, 15);
+const small = await measure(parseChat, tenth, 31);
+console.log(`100,000 messages (${mb(full)} M chars), means of ${big.runs} runs: parse ${big.parse.toFixed(1)} ms, floor ${big.floor.toFixed(1)} ms, ratio ${(big.parse / big.floor).toFixed(2)} (goal <= 3)`);
+console.log(`  medians: parse ${big.parseMedian.toFixed(1)} ms, floor ${big.floorMedian.toFixed(1)} ms, ratio ${(big.parseMedian / big.floorMedian).toFixed(2)}`);
 console.log(`  garbage collection in those runs (medians): parse ${big.parseGc.toFixed(1)} ms, floor ${big.floorGc.toFixed(1)} ms; floor runs with a collection: ${big.floorRunsCollecting} of ${big.runs}`);
-console.log(`10,000 messages (${mb(tenth)} M chars): parse ${small.parse.toFixed(1)} ms, floor ${small.floor.toFixed(1)} ms, ratio ${(small.parse / small.floor).toFixed(2)}`);
+console.log(`10,000 messages (${mb(tenth)} M chars), means of ${small.runs} runs: parse ${small.parse.toFixed(1)} ms, floor ${small.floor.toFixed(1)} ms, ratio ${(small.parse / small.floor).toFixed(2)}`);
 console.log(`linearity: parse time per char, 100k vs 10k messages: ${((big.parse / full.length) / (small.parse / tenth.length)).toFixed(2)} (1 = linear)`);
 
 // One message whose single line is 1 MB, in shapes that make careless patterns retry every position:
