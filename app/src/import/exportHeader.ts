@@ -280,8 +280,8 @@ const two = (n: number) => (n < 100 ? TWO_DIGITS[n] : String(n));
 
 const timeOfDay = (h: DateTime) => `T${two(h.hour)}:${two(h.minute)}:${two(h.second)}`;
 
-// Up to a slot per second of a day, so that no two moments of a day share one. A shorter text gets
-// about one per message: a message with its header takes some 40 characters or more, and a table
+// Up to a slot per second of a day, so that no two moments of a day share one. A shorter text gets a
+// slot per 32 characters, one or more per message (a message with its header takes some 40): a table
 // much larger than the headers it holds costs more to clear and to reach into than it saves.
 const MOST_MOMENT_SLOTS = 1 << 17;
 const LEAST_MOMENT_SLOTS = 1 << 10;
