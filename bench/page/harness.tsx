@@ -191,7 +191,13 @@ async function floor(html: string) {
     }
     await new Promise((resolve) => setTimeout(resolve, 400));
   }
-  return { complete, jump: { toFrame: median(times), work: median(work) } };
+  const title = app.querySelector('.chat-title .name')!;
+  const textChange: number[] = [];
+  for (let k = 0; k < 13; k++) {
+    textChange.push(await frameWork(() => title.append('.')));
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  return { complete, jump: { toFrame: median(times), work: median(work) }, textChange: median(textChange) };
 }
 
 declare global {

@@ -157,7 +157,7 @@ try {
         console.log(`  complete DOM     ${fmt(run.complete)}   floor ${fmt(floor.complete)} ${ratio(run.complete, floor.complete)}   goal <= 1.50x`);
         console.log(`  longest task     ${fmt(run.longestTask)}   after first paint (${run.taskSource})   goal <= 100 ms`);
         console.log(`  search keystroke ${fmt(typing.work)}   median work in its frame; floor (a header text change) ${fmt(typing.floor)} ${ratio(typing.work, typing.floor)}   goal <= 16 ms`);
-        console.log(`                   to the next frame ${fmt(typing.toFrame)}`);
+        console.log(`                   to the next frame ${fmt(typing.toFrame)}; the header text change on the static floor ${fmt(floor.textChange)}`);
         console.log(`  date jump        ${fmt(jump.work)}   median work in its frame; floor scrollIntoView ${fmt(floor.jump.work)} ${ratio(jump.work, floor.jump.work)}   goal <= 16 ms`);
         console.log(`                   to the next frame ${fmt(jump.toFrame)}; floor ${fmt(floor.jump.toFrame)} ${ratio(jump.toFrame, floor.jump.toFrame)}`);
         console.log(`  renderer memory  ${mib(memory)}   floor ${mib(floorMemory)} ${ratio(memory, floorMemory)}   goal <= 1024 MiB at 200k`);
