@@ -65,6 +65,28 @@ function frameWork(action: () => void): Promise<number> {
   );
 }
 
+/** Times `action` to the next frame on even rounds and by its work in its frame on odd ones. */
+async function timeRound(round: number, action: () => void, times: { toFrame: number[]; work: number[] }) {
+  if (round % 2 === 0) {
+    const start = performance.now();
+    action();
+    times.toFrame.push((await nextFrame()) - start);
+  } else {
+    times.work.push(await frameWork(action));
+  }
+}
+
+/** Median work of a frame that adds one character to the chat's title: the least a keystroke's frame costs. */
+async function titleChange(app: Element): Promise<number> {
+  const title = app.querySelector('.chat-title .name')!;
+  const work: number[] = [];
+  for (let k = 0; k < 13; k++) {
+    work.push(await frameWork(() => title.append('.')));
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  return median(work);
+}
+
 function median(values: number[]): number {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
@@ -132,35 +154,21 @@ async function typing() {
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
   (app.querySelector('.search-close') as HTMLButtonElement).click();
-  // The least a keystroke's frame can cost: one character of text changed in the header, nothing searched.
-  const title = app.querySelector('.chat-title .name')!;
-  const floor: number[] = [];
-  for (let k = 0; k < 13; k++) {
-    floor.push(await frameWork(() => title.append('.')));
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  return { toFrame: median(times), work: median(work), floor: median(floor) };
+  return { toFrame: median(times), work: median(work), floor: await titleChange(app) };
 }
 
 async function jumping() {
   const app = document.getElementById('app')!;
-  const times: number[] = [];
-  const work: number[] = [];
+  const times = { toFrame: [] as number[], work: [] as number[] };
   for (let k = 0; k < 22; k++) {
     (app.querySelectorAll('.header-actions .hbtn')[1] as HTMLButtonElement).click();
     await nextFrame();
     const months = app.querySelectorAll<HTMLButtonElement>('.datenav-month');
     const target = months[Math.floor(((k * 7) % 11) / 11 * months.length)];
-    if (k % 2 === 0) {
-      const start = performance.now();
-      target.click();
-      times.push((await nextFrame()) - start);
-    } else {
-      work.push(await frameWork(() => target.click()));
-    }
+    await timeRound(k, () => target.click(), times);
     await new Promise((resolve) => setTimeout(resolve, 400));
   }
-  return { toFrame: median(times), work: median(work) };
+  return { toFrame: median(times.toFrame), work: median(times.work) };
 }
 
 /** The chat's markup as a static page would hold it: every block awake, containment left to the engine. */
@@ -177,27 +185,14 @@ async function floor(html: string) {
   app.innerHTML = html;
   const complete = (await nextFrame()) - start;
   const ids = [...app.querySelectorAll('.date-sep')].filter((_, i) => i % 37 === 0).map((el) => el.id);
-  const times: number[] = [];
-  const work: number[] = [];
+  const times = { toFrame: [] as number[], work: [] as number[] };
   for (const [k, id] of ids.slice(0, 22).entries()) {
     const target = document.getElementById(id)!;
-    const scroll = () => target.scrollIntoView({ behavior: 'smooth', block: 'center' });
-    if (k % 2 === 0) {
-      const begin = performance.now();
-      scroll();
-      times.push((await nextFrame()) - begin);
-    } else {
-      work.push(await frameWork(scroll));
-    }
+    await timeRound(k, () => target.scrollIntoView({ behavior: 'smooth', block: 'center' }), times);
     await new Promise((resolve) => setTimeout(resolve, 400));
   }
-  const title = app.querySelector('.chat-title .name')!;
-  const textChange: number[] = [];
-  for (let k = 0; k < 13; k++) {
-    textChange.push(await frameWork(() => title.append('.')));
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  return { complete, jump: { toFrame: median(times), work: median(work) }, textChange: median(textChange) };
+  const jump = { toFrame: median(times.toFrame), work: median(times.work) };
+  return { complete, jump, textChange: await titleChange(app) };
 }
 
 declare global {
