@@ -1,6 +1,6 @@
 // Turns one assembled message of a chat export into a message record: the edited mark, the system
 // notices the export attributes to a sender, and the three ways exports write an attachment.
-import { kindOfFileName, type Attachment, type Message } from '../records';
+import { kindOfFileName, type Attachment, type Message, type MessageKind } from '../records';
 import { isLineTerminator, isWhiteSpace } from './exportText';
 
 // The edited mark from its "<" on; `editedMarkIndex` adds the white space before it.
@@ -124,25 +124,49 @@ function findAttachment(text: string, lastOpening: number): FoundAttachment | nu
   return null;
 }
 
-// Each record is made by one object literal of its final shape, so that 100,000 of them cost one
-// allocation each instead of an object plus a separate store for the fields added later.
+/**
+ * A record of the export. Records are made with `new` rather than as object literals: V8 soon allocates
+ * the objects of a literal that keeps surviving straight in the old generation, and then storing each
+ * young text into one takes the write barrier's slow path, which cost a quarter of a long export's
+ * parse. Constructed objects start young, beside their texts. The fields are set in the order of the
+ * record's definition, and an optional one only when present, so records keep the shape of literals.
+ */
+class ExportMessage implements Message {
+  readonly id: number;
+  readonly ts: string;
+  readonly sender: string | null;
+  readonly kind: MessageKind;
+  declare readonly text?: string;
+  declare readonly attachment?: Attachment;
+  declare readonly edited?: boolean;
+  readonly raw: string;
+
+  constructor(id: number, ts: string, sender: string | null, kind: MessageKind, text: string | undefined, attachment: Attachment | null, edited: boolean, raw: string) {
+    this.id = id;
+    this.ts = ts;
+    this.sender = sender;
+    this.kind = kind;
+    // Assigned through a writable view: the fields are read-only to the record's readers only.
+    const optional = this as { text?: string; attachment?: Attachment; edited?: boolean };
+    if (text !== undefined) optional.text = text;
+    if (attachment !== null) optional.attachment = attachment;
+    if (edited) optional.edited = true;
+    this.raw = raw;
+  }
+}
+
 function systemNotice(id: number, ts: string, text: string, raw: string): Message {
   const trimmed = text.trim();
-  return trimmed === '' ? { id, ts, sender: null, kind: 'system', raw } : { id, ts, sender: null, kind: 'system', text: trimmed, raw };
+  return new ExportMessage(id, ts, null, 'system', trimmed === '' ? undefined : trimmed, null, false, raw);
 }
 
 function textMessage(id: number, ts: string, sender: string, text: string, edited: boolean, raw: string): Message {
-  return edited ? { id, ts, sender, kind: 'text', text, edited, raw } : { id, ts, sender, kind: 'text', text, raw };
+  return new ExportMessage(id, ts, sender, 'text', text, null, edited, raw);
 }
 
 function mediaMessage(id: number, ts: string, sender: string, found: FoundAttachment, edited: boolean, raw: string): Message {
   const { attachment, caption } = found;
-  if (caption === '') {
-    return edited ? { id, ts, sender, kind: 'media', attachment, edited, raw } : { id, ts, sender, kind: 'media', attachment, raw };
-  }
-  return edited
-    ? { id, ts, sender, kind: 'media', text: caption, attachment, edited, raw }
-    : { id, ts, sender, kind: 'media', text: caption, attachment, raw };
+  return new ExportMessage(id, ts, sender, 'media', caption === '' ? undefined : caption, attachment, edited, raw);
 }
 
 /**
