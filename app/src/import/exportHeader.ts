@@ -138,24 +138,24 @@ export function detectProfile(text: string): { profile: ExportProfile; matchHead
   };
 }
 
+// The layouts' patterns for a line that starts at a given place of a whole text whose lines end at
+// "\n": sticky, and with white space that stops at the line's end, as it does in a line of its own.
+const HEADER_AT: Record<ExportPlatform, RegExp> = {
+  ios: new RegExp(HEADER_SOURCES.ios.replaceAll(String.raw`\s`, String.raw`[^\S\n]`), 'iy'),
+  android: new RegExp(HEADER_SOURCES.android.replaceAll(String.raw`\s`, String.raw`[^\S\n]`), 'iy'),
+};
+
 const isDigit = (code: number) => code >= 0x30 && code <= 0x39;
-// "/", "." or "-"
-const isDateSeparator = (code: number) => code === 0x2f || code === 0x2e || code === 0x2d;
-// Inside a whole text `\s` must not run past the line's end.
-const isLineSpace = (code: number) => code !== 0x0a && isWhiteSpace(code);
-const lowerCase = (code: number) => code | 0x20; // ASCII letters only; nothing else maps onto a, p or m
 
 /**
- * Finds the profile's headers in place in a whole text whose lines end at "\n", without a regular
- * expression or a string per line: it reads the header's numbers as it checks its shape. After a
- * successful `match` it holds where the header's rest starts and the resolved date and time; it is
- * reused from line to line.
+ * Finds the profile's headers in place in a whole text whose lines end at "\n", without a string per
+ * line. The layout's pattern, which the engine runs as native code, tells whether a line starts with a
+ * header and where its rest starts; the numbers are then read off the header without captures, which
+ * would make garbage of an array and seven strings per line. After a successful `match` it holds where
+ * the header's rest starts and the resolved date and time; it is reused from line to line.
  *
- * It accepts exactly what the layout's pattern accepts at the line's start. Every part of the pattern
- * has one reading: a run of digits ends where the digits end (a longer run leaves a digit where a
- * separator must stand), the mark's letter is a, p, A or P, so white space before it cannot be shared
- * with what follows, and the optional dots and space inside the mark are taken when present because
- * nothing after them could match those characters instead.
+ * Once the pattern has matched, each part has one reading: a run of digits ends where the digits end,
+ * ":" after the minutes can only start the seconds, and a letter after the time can only be the mark's.
  */
 export class HeaderScanner implements DateTime {
   restStart = 0;
@@ -165,113 +165,58 @@ export class HeaderScanner implements DateTime {
   hour = 0;
   minute = 0;
   second = 0;
+  private readonly pattern: RegExp;
   private readonly bracketed: boolean;
   private readonly raw: RawHeader = { a: 0, b: 0, c: 0, hour: 0, minute: 0, second: null, ampm: null };
+  /** Where the last number read ended. */
+  private at = 0;
 
   constructor(private readonly profile: ExportProfile) {
+    this.pattern = HEADER_AT[profile.platform];
     this.bracketed = profile.platform === 'ios';
   }
 
   /** Whether the line that starts at `at` begins with a header. */
   match(text: string, at: number): boolean {
-    // Small steps on a local place rather than a regular expression: this runs once per line of the export.
+    const pattern = this.pattern;
+    pattern.lastIndex = at;
+    if (!pattern.test(text)) return false;
+    this.restStart = pattern.lastIndex;
+
     const raw = this.raw;
-    let i = at;
-    if (this.bracketed && text.charCodeAt(i++) !== 0x5b /* "[" */) return false;
-
-    // (\d{1,4})[/.\-](\d{1,2})[/.\-](\d{1,4}),?
-    let end = digitsEnd(text, i);
-    if (end === i || end - i > 4 || !isDateSeparator(text.charCodeAt(end))) return false;
-    raw.a = numberIn(text, i, end);
-    i = end + 1;
-    end = digitsEnd(text, i);
-    if (end === i || end - i > 2 || !isDateSeparator(text.charCodeAt(end))) return false;
-    raw.b = numberIn(text, i, end);
-    i = end + 1;
-    end = digitsEnd(text, i);
-    if (end === i || end - i > 4) return false;
-    raw.c = numberIn(text, i, end);
-    i = end;
-    if (text.charCodeAt(i) === 0x2c /* "," */) i++;
-
-    // \s+(\d{1,2}):(\d{2})(?::(\d{2}))?
-    end = spacesEnd(text, i);
-    if (end === i) return false;
-    i = end;
-    end = digitsEnd(text, i);
-    if (end === i || end - i > 2 || text.charCodeAt(end) !== 0x3a /* ":" */) return false;
-    raw.hour = numberIn(text, i, end);
-    raw.minute = twoDigitsAt(text, end + 1);
-    if (raw.minute < 0) return false;
-    i = end + 3;
+    this.at = this.bracketed ? at + 1 : at;
+    raw.a = this.number(text);
+    this.at++;
+    raw.b = this.number(text);
+    this.at++;
+    raw.c = this.number(text);
+    // Past the "," and the white space before the hour.
+    while (!isDigit(text.charCodeAt(this.at))) this.at++;
+    raw.hour = this.number(text);
+    this.at++;
+    raw.minute = this.number(text);
     raw.second = null;
-    if (text.charCodeAt(i) === 0x3a) {
-      const second = twoDigitsAt(text, i + 1);
-      if (second >= 0) {
-        raw.second = second;
-        i += 3;
-      }
+    if (text.charCodeAt(this.at) === 0x3a /* ":" */) {
+      this.at++;
+      raw.second = this.number(text);
     }
+    let i = this.at;
+    while (isWhiteSpace(text.charCodeAt(i))) i++;
+    const letter = text.charCodeAt(i) | 0x20; // lower case, for ASCII letters
+    raw.ampm = letter === 0x61 ? 'a' : letter === 0x70 ? 'p' : null;
 
-    // The mark and the layout's end: `\s*(?:([ap])\.?\s?m\.?)?\]\s*` or `(?:\s*([ap])\.?\s?m\.?)?\s+-\s+`.
-    const mark = spacesEnd(text, i);
-    const markEnd = markEndAt(text, mark);
-    raw.ampm = markEnd < 0 ? null : lowerCase(text.charCodeAt(mark)) === 0x61 ? 'a' : 'p';
-    if (this.bracketed) {
-      i = markEnd < 0 ? mark : markEnd;
-      if (text.charCodeAt(i++) !== 0x5d /* "]" */) return false;
-    } else {
-      // Without a mark, the white space after the time belongs to the dash's.
-      if (markEnd >= 0) i = markEnd;
-      end = spacesEnd(text, i);
-      if (end === i || text.charCodeAt(end) !== 0x2d /* "-" */ || !isLineSpace(text.charCodeAt(end + 1))) return false;
-      i = end + 1;
-    }
-
-    this.restStart = spacesEnd(text, i);
     resolveInto(raw, this.profile.dateOrder, this);
     return true;
   }
-}
 
-/** Where the run of digits at `at` ends. */
-function digitsEnd(text: string, at: number): number {
-  let end = at;
-  while (isDigit(text.charCodeAt(end))) end++;
-  return end;
-}
-
-/** The number the digits in [start, end) write. */
-function numberIn(text: string, start: number, end: number): number {
-  let value = 0;
-  for (let i = start; i < end; i++) value = value * 10 + text.charCodeAt(i) - 0x30;
-  return value;
-}
-
-/** Where the run of white space within the line at `at` ends. */
-function spacesEnd(text: string, at: number): number {
-  let end = at;
-  while (isLineSpace(text.charCodeAt(end))) end++;
-  return end;
-}
-
-/** The number of the two digits at `at`, or -1. */
-function twoDigitsAt(text: string, at: number): number {
-  const tens = text.charCodeAt(at);
-  const ones = text.charCodeAt(at + 1);
-  return isDigit(tens) && isDigit(ones) ? (tens - 0x30) * 10 + ones - 0x30 : -1;
-}
-
-/** Where `([ap])\.?\s?m\.?` at `at` ends, or -1. */
-function markEndAt(text: string, at: number): number {
-  const letter = lowerCase(text.charCodeAt(at));
-  if (letter !== 0x61 && letter !== 0x70) return -1;
-  let end = at + 1;
-  if (text.charCodeAt(end) === 0x2e /* "." */) end++;
-  if (isLineSpace(text.charCodeAt(end))) end++;
-  if (lowerCase(text.charCodeAt(end)) !== 0x6d /* "m" */) return -1;
-  end++;
-  return text.charCodeAt(end) === 0x2e ? end + 1 : end;
+  /** The number whose digits start where the last one ended; `at` moves past them. */
+  private number(text: string): number {
+    let i = this.at;
+    let value = 0;
+    for (let code = text.charCodeAt(i); isDigit(code); code = text.charCodeAt(++i)) value = value * 10 + code - 0x30;
+    this.at = i;
+    return value;
+  }
 }
 
 // Two-digit forms of 0-99; exports repeat the same few values on every line.
