@@ -225,6 +225,13 @@ const two = (n: number) => (n < 100 ? TWO_DIGITS[n] : String(n));
 
 const timeOfDay = (h: DateTime) => `T${two(h.hour)}:${two(h.minute)}:${two(h.second)}`;
 
+/**
+ * The date and the time as one flat text. Adding them would make a rope of the two, and each rope has
+ * to be flattened the first time it is read: the chat view reads every timestamp at once when it
+ * opens, and flattening 100,000 of them there cost more than joining them here.
+ */
+const joined = (date: string, time: string) => [date, time].join('');
+
 // Up to a slot per second of a day, so that no two moments of a day share one. A shorter text gets a
 // slot per 32 characters, one or more per message (a message with its header takes some 40): a table
 // much larger than the headers it holds costs more to clear and to reach into than it saves.
@@ -264,7 +271,7 @@ export class Timestamps {
   /** The id in `texts` of the timestamp of `h`. */
   id(h: DateTime): number {
     if (h.month >= 100 || h.day >= 100 || h.hour >= 24 || h.minute >= 60 || h.second >= 60) {
-      return this.texts.push(`${h.year}-${two(h.month)}-${two(h.day)}` + timeOfDay(h)) - 1;
+      return this.texts.push(joined(`${h.year}-${two(h.month)}-${two(h.day)}`, timeOfDay(h))) - 1;
     }
     // Years have at most four digits, so a day's key is a positive 32-bit number, never the empty slot's 0.
     const day = (h.year * 100 + h.month) * 100 + h.day;
@@ -286,7 +293,7 @@ export class Timestamps {
       time = timeOfDay(h);
       this.times.set(second, time);
     }
-    const id = this.texts.push(this.date + time) - 1;
+    const id = this.texts.push(joined(this.date, time)) - 1;
     this.slotDay[slot] = day;
     this.slotSecond[slot] = second;
     this.slotId[slot] = id;
