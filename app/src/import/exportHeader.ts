@@ -223,14 +223,27 @@ export class HeaderScanner implements DateTime {
 const TWO_DIGITS = Array.from({ length: 100 }, (_, n) => String(n).padStart(2, '0'));
 const two = (n: number) => (n < 100 ? TWO_DIGITS[n] : String(n));
 
-const timeOfDay = (h: DateTime) => `T${two(h.hour)}:${two(h.minute)}:${two(h.second)}`;
+const tens = (n: number) => 0x30 + Math.floor(n / 10);
+const ones = (n: number) => 0x30 + (n % 10);
 
 /**
- * The date and the time as one flat text. Adding them would make a rope of the two, and each rope has
- * to be flattened the first time it is read: the chat view reads every timestamp at once when it
- * opens, and flattening 100,000 of them there cost more than joining them here.
+ * A timestamp as one flat text. Adding its pieces would make a rope, and a rope has to be flattened the
+ * first time it is read: the chat view reads every timestamp when it opens, and flattening 100,000 of
+ * them there cost more than its whole walk over the messages. The usual moment, a four-digit year and
+ * two-digit fields, is written a character at a time; the rare other ones are joined.
  */
-const joined = (date: string, time: string) => [date, time].join('');
+function momentText(h: DateTime): string {
+  const { year, month, day, hour, minute, second } = h;
+  if (year < 1000 || year > 9999 || month >= 100 || day >= 100) {
+    return [year, '-', two(month), '-', two(day), 'T', two(hour), ':', two(minute), ':', two(second)].join('');
+  }
+  const century = Math.floor(year / 100);
+  return String.fromCharCode(
+    tens(century), ones(century), tens(year % 100), ones(year),
+    0x2d, tens(month), ones(month), 0x2d, tens(day), ones(day),
+    0x54, tens(hour), ones(hour), 0x3a, tens(minute), ones(minute), 0x3a, tens(second), ones(second),
+  );
+}
 
 // Up to a slot per second of a day, so that no two moments of a day share one. A shorter text gets a
 // slot per 32 characters, one or more per message (a message with its header takes some 40): a table
@@ -253,10 +266,6 @@ export class Timestamps {
   private readonly slotDay: Int32Array;
   private readonly slotSecond: Int32Array;
   private readonly slotId: Int32Array;
-  private readonly dates = new Map<number, string>();
-  private readonly times = new Map<number, string>();
-  private dayKey = -1;
-  private date = '';
 
   /** For the headers of a text of `textLength` characters. */
   constructor(textLength: number) {
@@ -271,7 +280,7 @@ export class Timestamps {
   /** The id in `texts` of the timestamp of `h`. */
   id(h: DateTime): number {
     if (h.month >= 100 || h.day >= 100 || h.hour >= 24 || h.minute >= 60 || h.second >= 60) {
-      return this.texts.push(joined(`${h.year}-${two(h.month)}-${two(h.day)}`, timeOfDay(h))) - 1;
+      return this.texts.push(momentText(h)) - 1;
     }
     // Years have at most four digits, so a day's key is a positive 32-bit number, never the empty slot's 0.
     const day = (h.year * 100 + h.month) * 100 + h.day;
@@ -279,21 +288,7 @@ export class Timestamps {
     const slot = (Math.imul(day, 40_503) + second) & this.slotMask;
     if (this.slotDay[slot] === day && this.slotSecond[slot] === second) return this.slotId[slot];
 
-    if (day !== this.dayKey) {
-      this.dayKey = day;
-      let date = this.dates.get(day);
-      if (date === undefined) {
-        date = `${h.year}-${two(h.month)}-${two(h.day)}`;
-        this.dates.set(day, date);
-      }
-      this.date = date;
-    }
-    let time = this.times.get(second);
-    if (time === undefined) {
-      time = timeOfDay(h);
-      this.times.set(second, time);
-    }
-    const id = this.texts.push(joined(this.date, time)) - 1;
+    const id = this.texts.push(momentText(h)) - 1;
     this.slotDay[slot] = day;
     this.slotSecond[slot] = second;
     this.slotId[slot] = id;
