@@ -18,7 +18,8 @@ const fflateBrowser = join(dirname(createRequire(join(appDir, 'package.json')).r
 
 const MESSAGES = 100_000;
 const MEDIA = 500;
-const RUNS = 3;
+// Medians of five: single runs of both the floor and the import swing by a factor of two on a busy machine.
+const RUNS = 5;
 const FIRST_PAINT_BUDGET_MS = 500;
 
 function makeExport() {
