@@ -96,10 +96,14 @@ const CASES: Case[] = [
     messages: [say(0, '2021-03-04T10:00:00', 'Friend', 'a'), say(1, '2021-03-05T22:15:30', 'Friend', 'b')],
   },
   {
-    name: 'four-digit year last and impossible values pass through unchanged',
-    text: '[31.12.2020, 25:61] Friend: a\n[31-13-2020, 10:00] Friend: b',
+    name: 'four-digit year last; impossible values and years of other lengths pass through unchanged',
+    text: '[31.12.2020, 25:61] Friend: a\n[31-13-2020, 10:00] Friend: b\n[123.12.999, 9:05] Friend: c',
     profile: IOS_DMY,
-    messages: [say(0, '2020-12-31T25:61:00', 'Friend', 'a'), say(1, '2020-13-31T10:00:00', 'Friend', 'b')],
+    messages: [
+      say(0, '2020-12-31T25:61:00', 'Friend', 'a'),
+      say(1, '2020-13-31T10:00:00', 'Friend', 'b'),
+      say(2, '999-12-123T09:05:00', 'Friend', 'c'),
+    ],
   },
   {
     name: 'a sender seen once is not a sender: the line is a notice with the name kept',
