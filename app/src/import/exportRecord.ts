@@ -132,14 +132,15 @@ function findAttachment(text: string, lastOpening: number): FoundAttachment | nu
  * record's definition, and an optional one only when present, so records keep the shape of literals.
  */
 class ExportMessage implements Message {
-  readonly id: number;
-  readonly ts: string;
-  readonly sender: string | null;
-  readonly kind: MessageKind;
+  // Declared only: the constructor sets each one, in order, with no field defined ahead of it.
+  declare readonly id: number;
+  declare readonly ts: string;
+  declare readonly sender: string | null;
+  declare readonly kind: MessageKind;
   declare readonly text?: string;
   declare readonly attachment?: Attachment;
   declare readonly edited?: boolean;
-  readonly raw: string;
+  declare readonly raw: string;
 
   constructor(id: number, ts: string, sender: string | null, kind: MessageKind, text: string | undefined, attachment: Attachment | null, edited: boolean, raw: string) {
     this.id = id;
