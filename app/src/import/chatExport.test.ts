@@ -336,7 +336,8 @@ const CASES: Case[] = [
 describe('parseChat', () => {
   it.each(CASES)('$name', (c) => {
     const result = parseChat(c.text);
-    expect(result.messages.map(({ raw: _raw, ...rest }) => rest)).toStrictEqual(c.messages);
+    // Compared field by field: the parser makes its records and attachments with constructors.
+    expect(result.messages.map(({ raw: _raw, ...rest }) => structuredClone(rest))).toStrictEqual(c.messages);
     if (c.profile) expect(result.profile).toStrictEqual(c.profile);
     if (c.participants) expect(result.participants).toStrictEqual(c.participants);
     expect(result.unknownLineCount).toBe(c.unknownLineCount ?? 0);

@@ -1,6 +1,6 @@
 // Turns one assembled message of a chat export into a message record: the edited mark, the system
 // notices the export attributes to a sender, and the three ways exports write an attachment.
-import { kindOfFileName, type Attachment, type Message, type MessageKind } from '../records';
+import { kindOfFileName, type Attachment, type AttachmentKind, type Message, type MessageKind } from '../records';
 import { isLineTerminator, isWhiteSpace } from './exportText';
 
 // The edited mark from its "<" on; `editedMarkIndex` adds the white space before it.
@@ -68,6 +68,21 @@ export function suffixFileName(line: string): string | null {
   return line.slice(0, nameEnd).trim();
 }
 
+/** An attachment of the export, made with `new` for the same reason as its record (`ExportMessage`). */
+class ExportAttachment implements Attachment {
+  declare readonly fileName: string;
+  declare readonly mediaKey: null;
+  declare readonly kind: AttachmentKind;
+  declare readonly omitted: boolean;
+
+  constructor(fileName: string, omitted: boolean) {
+    this.fileName = fileName;
+    this.mediaKey = null;
+    this.kind = omitted ? 'unknown' : kindOfFileName(fileName);
+    this.omitted = omitted;
+  }
+}
+
 interface FoundAttachment {
   attachment: Attachment;
   caption: string;
@@ -108,14 +123,14 @@ function findAttachment(text: string, lastOpening: number): FoundAttachment | nu
     const line = text.slice(start, end).trim();
     if (line.startsWith('<') && line.endsWith('>') && OMITTED_MEDIA.test(line)) {
       return {
-        attachment: { fileName: '', mediaKey: null, kind: 'unknown', omitted: true },
+        attachment: new ExportAttachment('', true),
         caption: withoutLine(text, start, end),
       };
     }
     const fileName = inlineFileName(line) ?? suffixFileName(line);
     if (fileName !== null) {
       return {
-        attachment: { fileName, mediaKey: null, kind: kindOfFileName(fileName), omitted: false },
+        attachment: new ExportAttachment(fileName, false),
         caption: captionAround(text, start, fileName),
       };
     }
