@@ -10,8 +10,8 @@ const SYSTEM_NOTICE =
   /cifrad[oa]s de extremo a extremo|end-to-end encrypted|cambió tu código de seguridad|your security code (?:with|changed)/i;
 const OMITTED_MEDIA = /^<\s*(?:multimedia omitid[oa]|media omitted|[^>]*omitid[oa]|[^>]*omitted)\s*>$/i;
 const INLINE_OPENING = /<\s*(?:adjunto|attached|attachment)\s*:/gi;
-const SUFFIX_MARKER = /\((?:archivo adjunto|file attached)\)$/i;
-const LONGEST_SUFFIX_MARKER = '(archivo adjunto)'.length;
+// Sticky: tried only where the marker can start.
+const SUFFIX_MARKER_AT = /\((?:archivo adjunto|file attached)\)$/iy;
 
 /** Where white space that ends at `end` starts. */
 function whiteSpaceStart(text: string, end: number): number {
@@ -58,10 +58,11 @@ export function inlineFileName(line: string): string | null {
  */
 export function suffixFileName(line: string): string | null {
   if (line.charCodeAt(line.length - 1) !== 0x29 /* ")" */) return null;
-  const tail = Math.max(0, line.length - LONGEST_SUFFIX_MARKER);
-  const marker = SUFFIX_MARKER.exec(line.slice(tail));
-  if (marker === null) return null;
-  const markerStart = tail + marker.index;
+  // The marker holds one "(" and closes the line, so it can only start at the line's last "(".
+  const markerStart = line.lastIndexOf('(');
+  if (markerStart < 0) return null;
+  SUFFIX_MARKER_AT.lastIndex = markerStart;
+  if (!SUFFIX_MARKER_AT.test(line)) return null;
   const nameEnd = Math.max(1, whiteSpaceStart(line, markerStart));
   if (nameEnd > markerStart) return null;
   for (let i = 0; i < nameEnd; i++) if (isLineTerminator(line.charCodeAt(i))) return null;
