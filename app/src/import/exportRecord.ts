@@ -163,11 +163,9 @@ class ExportMessage implements Message {
     this.ts = ts;
     this.sender = sender;
     this.kind = kind;
-    // Assigned through a writable view: the fields are read-only to the record's readers only.
-    const optional = this as { text?: string; attachment?: Attachment; edited?: boolean };
-    if (text !== undefined) optional.text = text;
-    if (attachment !== null) optional.attachment = attachment;
-    if (edited) optional.edited = true;
+    if (text !== undefined) this.text = text;
+    if (attachment !== null) this.attachment = attachment;
+    if (edited) this.edited = true;
     this.raw = raw;
   }
 }
