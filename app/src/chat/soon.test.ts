@@ -6,6 +6,8 @@ const busy = (ms: number) => {
   while (performance.now() < end);
 };
 const settle = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+// Queued tasks run in later tasks, which a busy machine may deliver late.
+const ranSoon = (check: () => void) => vi.waitFor(check, { timeout: 2000, interval: 5 });
 
 afterEach(() => vi.unstubAllGlobals());
 
@@ -17,8 +19,7 @@ describe('soon', () => {
     soon(() => ran.push('c'));
     cancel();
     expect(ran).toEqual([]);
-    await settle(20);
-    expect(ran).toEqual(['a', 'c']);
+    await ranSoon(() => expect(ran).toEqual(['a', 'c']));
   });
 
   it('waits for a frame once tasks have kept the page from drawing for a while', async () => {
@@ -33,14 +34,15 @@ describe('soon', () => {
     // New work waits for the page to draw what came before it.
     expect(ran).toEqual([]);
     for (const frame of frames.splice(0)) frame(performance.now());
-    await settle(30);
+    await ranSoon(() => expect(ran).toEqual([0]));
     // The first task took longer than a frame's worth without one being drawn: the rest wait.
+    await settle(30);
     expect(ran).toEqual([0]);
     for (const frame of frames.splice(0)) frame(performance.now());
+    await ranSoon(() => expect(ran).toEqual([0, 1]));
     await settle(30);
     expect(ran).toEqual([0, 1]);
     for (const frame of frames.splice(0)) frame(performance.now());
-    await settle(30);
-    expect(ran).toEqual([0, 1, 2]);
+    await ranSoon(() => expect(ran).toEqual([0, 1, 2]));
   });
 });
