@@ -18,8 +18,15 @@
 //     .until(fn, what, ...args)  poll a page function until it gives a truthy value (see waitFor)
 //     .asyncScript(fn, ...args)  run an async function in the page and wait for its result
 //     .fetch(url)         -> { status, headers: [[name, value]...], size, text } as the page's fetch sees it
-//     .restart(options?)  close this run and launch again with the same HOME (and same options unless given)
-//     .close()            end the session and every process of this run; the HOME is kept
+//     .appPid()           the app's process id
+//     .restart(options?, { by }?)  close this run (as .close({ by })) and launch again with the same HOME
+//                         (and the same options unless given)
+//     .close({ by }?)     end the app as a user does and check that it ended cleanly: exit status 0 and no
+//                         documents folder left behind; then stop every process of this run. The HOME is kept.
+//                         by: 'window' (default: the window manager's close message), 'SIGTERM', 'SIGHUP',
+//                         'SIGINT'
+//     .kill()             crash the app on purpose (SIGKILL), then stop every process of this run
+//     .exitStatus         the app's exit status once it has ended (128 + signal number for a signal)
 //     .dispose()          close() and remove the HOME (never the user's own)
 //   packMemory(description, options?) -> Promise<string>  write a .kivora file from a description and return its path
 //     description: { manifest, chat, media: { name: Buffer|string }, files: { 'themes/x/theme.json': ... } }
@@ -52,6 +59,9 @@ export const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '
 export const BIN_DIR = process.env.KIVORA_BIN_DIR || path.join(ROOT, 'build', 'bin');
 export const APP_BINARY = path.join(BIN_DIR, 'kivorachat');
 export const PACK_BINARY = path.join(BIN_DIR, 'kivora-pack');
+const CLOSE_WINDOW_BINARY = path.join(BIN_DIR, 'kivora-e2e-close-window');
+// WebKitWebDriver starts this in place of the app, so that the app's exit status can be read.
+const RECORDED_RUN = path.join(path.dirname(fileURLToPath(import.meta.url)), 'recorded-run.sh');
 export const APP_ID = 'app.kivorachat.desktop';
 // A key for tests only; every fixture is packed with it.
 export const TEST_MASTER_KEY = '00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff';
@@ -254,24 +264,75 @@ class App {
     }, url);
   }
 
-  async close() {
+  // The app's own process: WebKitWebDriver's grandchild, in the driver's process group.
+  appPid() {
+    const binary = fs.realpathSync(APP_BINARY);
+    return groupMembers(this.driverProcess.pid).find((pid) => {
+      try {
+        return fs.readlinkSync(`/proc/${pid}/exe`) === binary;
+      } catch {
+        return false;
+      }
+    });
+  }
+
+  // The folders of decrypted documents this run's app could have left behind.
+  leftDocumentFolders() {
+    const runtime = path.join(this.home, 'runtime');
+    if (this.options.userEnv || !fs.existsSync(runtime)) return [];
+    return fs.readdirSync(runtime).filter((name) => name.startsWith('kivorachat-documents-'));
+  }
+
+  async waitForExit() {
+    const status = await waitFor(
+      () => (fs.existsSync(this.statusFile) ? fs.readFileSync(this.statusFile, 'utf8').trim() || null : null),
+      'the app to exit',
+      { timeout: 30000 },
+    );
+    this.exitStatus = Number(status);
+    return this.exitStatus;
+  }
+
+  async close({ by = 'window' } = {}) {
     if (this.closed) return;
     this.closed = true;
     try {
-      await Promise.race([this.driver.quit(), new Promise((r) => setTimeout(r, 5000))]);
-    } catch {
-      // the app may already have gone; the driver's process group is stopped below either way
+      if (!fs.existsSync(this.statusFile)) {
+        const pid = this.appPid();
+        if (pid === undefined) throw new Error('the app is not running');
+        if (by === 'window') {
+          const env = { ...process.env, DISPLAY: this.display };
+          await waitFor(
+            () => execFileAsync(CLOSE_WINDOW_BINARY, [String(pid)], { env }).then(() => true, () => false),
+            'a window to close',
+          );
+        } else {
+          process.kill(pid, by);
+        }
+      }
+      const status = await this.waitForExit();
+      if (status !== 0) throw new Error(`the app ended with status ${status} when closed by ${by}`);
+      const left = this.leftDocumentFolders();
+      if (left.length) throw new Error(`the app left its documents folder behind: ${left.join(', ')}`);
+    } finally {
+      await stopGroup(this.driverProcess);
     }
-    // Ending the session closes the window; let the app and its web processes finish on their own (web
-    // storage is written on the way out) before the rest of the group is stopped.
-    await waitFor(() => groupMembers(this.driverProcess.pid).every((pid) => pid === this.driverProcess.pid), 'the app to exit', {
-      timeout: 10000,
-    }).catch(() => {});
-    await stopGroup(this.driverProcess);
   }
 
-  async restart(options = {}) {
-    await this.close();
+  async kill() {
+    if (this.closed) return;
+    this.closed = true;
+    try {
+      const pid = this.appPid();
+      if (pid !== undefined) process.kill(pid, 'SIGKILL');
+      await this.waitForExit();
+    } finally {
+      await stopGroup(this.driverProcess);
+    }
+  }
+
+  async restart(options = {}, { by = 'window' } = {}) {
+    await this.close({ by });
     return launchApp({ ...this.options, ...options, home: this.home });
   }
 
@@ -286,7 +347,12 @@ export async function launchApp(options = {}) {
   const home = options.userEnv ? os.homedir() : options.home || makeHome();
   const port = await freePort();
   const env = options.userEnv ? { ...process.env } : testEnv(home, options.masterKey);
-  Object.assign(env, { DISPLAY: await display() }, options.env || {});
+  const statusFile = path.join(tempDir('kivora-status-'), 'status');
+  const displayName = await display();
+  Object.assign(env, { DISPLAY: displayName }, options.env || {}, {
+    KIVORA_E2E_APP: APP_BINARY,
+    KIVORA_E2E_STATUS_FILE: statusFile,
+  });
   const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
     env,
     stdio: ['ignore', 'ignore', process.env.KIVORA_E2E_VERBOSE ? 'inherit' : 'ignore'],
@@ -307,7 +373,7 @@ export async function launchApp(options = {}) {
   );
 
   const capabilities = new Map([
-    ['webkitgtk:browserOptions', { binary: APP_BINARY, args: ['--automation', ...(options.args || [])] }],
+    ['webkitgtk:browserOptions', { binary: RECORDED_RUN, args: ['--automation', ...(options.args || [])] }],
   ]);
   let driver;
   try {
@@ -317,7 +383,15 @@ export async function launchApp(options = {}) {
     await stopGroup(driverProcess);
     throw e;
   }
-  const app = new App({ driver, driverProcess, home, options: { ...options, home: undefined }, closed: false });
+  const app = new App({
+    driver,
+    driverProcess,
+    home,
+    statusFile,
+    display: displayName,
+    options: { ...options, home: undefined },
+    closed: false,
+  });
   try {
     await waitFor(
       async () =>
@@ -328,7 +402,7 @@ export async function launchApp(options = {}) {
       'the page to load',
     );
   } catch (e) {
-    await app.close();
+    await app.kill();
     throw e;
   }
   return app;

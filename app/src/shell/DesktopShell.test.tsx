@@ -18,9 +18,16 @@ describe('DesktopShell', () => {
     localStorage.setItem('kivorachat.locale.v1', 'en');
     const { $, getByText } = renderShell();
     expect($('.kv-open')?.textContent).toBe('Open a memory');
-    fireEvent.click(getByText('Español'));
-    await waitFor(() => expect($('.kv-open')?.textContent).toBe('Abrir un kivora'));
+    // A plain click, with no render or effect flushed after it: the choice must already be stored.
+    (getByText('Español') as HTMLButtonElement).click();
     expect(localStorage.getItem('kivorachat.locale.v1')).toBe('es');
+    await waitFor(() => expect($('.kv-open')?.textContent).toBe('Abrir un kivora'));
+  });
+
+  it('stores the language found at the first start', () => {
+    localStorage.removeItem('kivorachat.locale.v1');
+    renderShell();
+    expect(localStorage.getItem('kivorachat.locale.v1')).toMatch(/^(es|en)$/);
   });
 
   it('shows the stored library with the default skin on the root', async () => {

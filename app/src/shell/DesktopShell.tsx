@@ -21,12 +21,14 @@ export function DesktopShell() {
   const current = useRef(state);
   current.current = state;
 
-  const lastStoredLocale = useRef<Locale | null>(null);
-  useEffect(() => {
-    if (lastStoredLocale.current === locale) return;
-    storeLocale(pageStorage(), locale);
-    lastStoredLocale.current = locale;
-  });
+  // The language found at the first start is stored at once, so it wins from then on.
+  const [firstLocale] = useState(locale);
+  useEffect(() => storeLocale(pageStorage(), firstLocale), [firstLocale]);
+  // A choice is stored before anything shows it: an app ended right after the click still keeps it.
+  const onLocaleChange = useCallback((next: Locale) => {
+    storeLocale(pageStorage(), next);
+    setLocale(next);
+  }, []);
 
   useEffect(() => {
     let live = true;
@@ -83,7 +85,7 @@ export function DesktopShell() {
         library={state.library}
         activeId={state.activeId}
         locale={locale}
-        onLocaleChange={setLocale}
+        onLocaleChange={onLocaleChange}
         onImport={onImport}
         onImportBytes={onImportBytes}
         onSelect={onSelect}

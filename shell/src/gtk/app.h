@@ -5,9 +5,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../documents_folder.h"
 #include "../runtime.h"
 
 namespace shell::gtk {
@@ -29,7 +31,9 @@ struct App {
   std::vector<std::unique_ptr<Window>> windows;
   int open_windows = 0;
   // Private copies of documents opened with other applications; removed when the loop ends.
-  std::filesystem::path documents_dir;
+  std::optional<DocumentsFolder> documents;
+  // The sources that turn an end signal into closed windows; emptied once one has fired.
+  std::vector<guint> end_signal_sources;
 };
 
 // Registers the app's own scheme (embedded page) and every custom scheme of the runtime on the context.
@@ -42,8 +46,12 @@ WebKitUserContentManager* make_bridge(App& app, Window& window);
 void install_navigation_policy(App& app, Window& window);
 void install_download_handler(App& app);
 
-// Removes the private document copies.
-void remove_documents(App& app);
+// Closes every window when the process is asked to end (SIGTERM, SIGINT, SIGHUP), so the app ends as a
+// closed window ends it; a second such signal ends it at once.
+void end_on_signals(App& app);
+
+// Closes every window, which ends the loop.
+void close_all_windows(App& app);
 
 // Answers a custom-scheme request off the UI thread, for navigation to documents.
 SchemeResponse fetch_custom(App& app, std::string_view uri);

@@ -2,6 +2,7 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app.h"
 #include "dialogs.h"
@@ -128,10 +129,10 @@ std::optional<std::string> run_backend(Runtime& runtime, const AppConfig& config
   app.options = options;
   const auto data_dir = runtime.state->get<AppPaths>()->local_data_dir;
   app.context = gtk::make_context(data_dir);
-  if (gchar* dir = g_dir_make_tmp("kivorachat-documents-XXXXXX", nullptr)) {
-    app.documents_dir = dir;
-    g_free(dir);
-  }
+  // Decrypted documents go where they cannot outlive the user's login; folders of crashed runs go first.
+  const auto documents_base = private_documents_base(std::getenv("XDG_RUNTIME_DIR"), g_get_tmp_dir());
+  remove_abandoned_documents(documents_base);
+  if (auto folder = DocumentsFolder::create(documents_base)) app.documents.emplace(std::move(*folder));
   gtk::register_schemes(app);
   gtk::install_download_handler(app);
   if (options.automation) {
@@ -155,9 +156,11 @@ std::optional<std::string> run_backend(Runtime& runtime, const AppConfig& config
   if (!dialogs) dialogs = std::make_shared<gtk::NativeDialogs>(GTK_WINDOW(app.windows.front()->widget));
   runtime.state->manage<Dialogs>(dialogs);
 
+  gtk::end_on_signals(app);
   gtk_main();
 
-  gtk::remove_documents(app);
+  for (guint id : app.end_signal_sources) g_source_remove(id);
+  app.documents.reset();
   g_object_unref(app.context);
   return std::nullopt;
 }

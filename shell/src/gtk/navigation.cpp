@@ -42,8 +42,8 @@ void open_document(App& app, std::string uri) {
   g_task_run_in_thread(task, [](GTask*, gpointer, gpointer data, GCancellable*) {
     auto* job = static_cast<DocumentJob*>(data);
     const SchemeResponse response = fetch_custom(*job->app, job->uri);
-    if (response.status != 200 || job->app->documents_dir.empty()) return;
-    const auto path = unused_path(job->app->documents_dir, file_name_from_uri(job->uri));
+    if (response.status != 200 || !job->app->documents) return;
+    const auto path = unused_path(job->app->documents->path(), file_name_from_uri(job->uri));
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return;
     std::size_t done = 0;
@@ -118,12 +118,6 @@ void install_navigation_policy(App&, Window& window) {
 
 void install_download_handler(App& app) {
   g_signal_connect(app.context, "download-started", G_CALLBACK(on_download_started), &app);
-}
-
-void remove_documents(App& app) {
-  if (app.documents_dir.empty()) return;
-  std::error_code ec;
-  std::filesystem::remove_all(app.documents_dir, ec);
 }
 
 }  // namespace shell::gtk
