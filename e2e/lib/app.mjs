@@ -359,6 +359,8 @@ export async function launchApp(options = {}) {
     detached: true,
   });
   cleanups.push(() => killGroup(driverProcess, 'SIGKILL'));
+  // A test that fails before closing its app must not keep this process alive: the exit handler stops it.
+  driverProcess.unref();
   const server = `http://127.0.0.1:${port}`;
   await waitFor(
     () =>

@@ -27,8 +27,9 @@ const apps = [];
 before(async () => {
   memory = await packMemory({ manifest: MANIFEST, chat: CHAT, media: { 'menu.pdf': PDF } });
 });
+// Newest first: a restarted app shares its HOME with the runs before it.
 after(async () => {
-  for (const app of apps) await app.dispose();
+  for (const app of apps.reverse()) await app.dispose();
 });
 
 async function launch(options) {

@@ -30,6 +30,9 @@ struct App {
   WebKitWebContext* context = nullptr;
   std::vector<std::unique_ptr<Window>> windows;
   int open_windows = 0;
+  // Tasks handed to worker threads that have not yet reported back on the main thread; they use the
+  // app's state, so the app waits for them before it goes.
+  int pending_work = 0;
   // Private copies of documents opened with other applications; removed when the loop ends.
   std::optional<DocumentsFolder> documents;
   // The sources that turn an end signal into closed windows; emptied once one has fired.
@@ -49,6 +52,10 @@ void install_download_handler(App& app);
 // Closes every window when the process is asked to end (SIGTERM, SIGINT, SIGHUP), so the app ends as a
 // closed window ends it; a second such signal ends it at once.
 void end_on_signals(App& app);
+
+// After the loop: lets the work still on worker threads report back, for at most a few seconds; true when
+// none is left.
+bool finish_pending_work(App& app);
 
 // Closes every window, which ends the loop.
 void close_all_windows(App& app);

@@ -115,6 +115,17 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 }
 
 }  // namespace
+
+bool finish_pending_work(App& app) {
+  constexpr gint64 kLongest = 5 * G_USEC_PER_SEC;
+  const gint64 deadline = g_get_monotonic_time() + kLongest;
+  // Wakes the loop now and then, so the deadline is seen even when no worker reports back.
+  const guint tick = g_timeout_add(100, [](gpointer) { return gboolean(G_SOURCE_CONTINUE); }, nullptr);
+  while (app.pending_work > 0 && g_get_monotonic_time() < deadline) g_main_context_iteration(nullptr, TRUE);
+  g_source_remove(tick);
+  return app.pending_work == 0;
+}
+
 }  // namespace gtk
 
 std::optional<std::string> run_backend(Runtime& runtime, const AppConfig& config, const RunOptions& options) {
@@ -160,7 +171,10 @@ std::optional<std::string> run_backend(Runtime& runtime, const AppConfig& config
   gtk_main();
 
   for (guint id : app.end_signal_sources) g_source_remove(id);
+  const bool finished = gtk::finish_pending_work(app);
   app.documents.reset();
+  // Workers that never reported back still use the app's state: end without destroying it under them.
+  if (!finished) std::_Exit(0);
   g_object_unref(app.context);
   return std::nullopt;
 }

@@ -38,9 +38,12 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   // Commands run on a worker so that a long open never blocks the window; the reply is sent from here.
   GTask* task = g_task_new(
       nullptr, nullptr, [](GObject*, GAsyncResult* result, gpointer) {
-        send(*static_cast<Call*>(g_task_get_task_data(G_TASK(result))));
+        const auto& done = *static_cast<Call*>(g_task_get_task_data(G_TASK(result)));
+        --done.window->app->pending_work;
+        send(done);
       },
       nullptr);
+  ++window->app->pending_work;
   g_task_set_task_data(task, call, [](gpointer p) {
     auto* c = static_cast<Call*>(p);
     webkit_script_message_reply_unref(c->reply);

@@ -31,12 +31,15 @@ void open_document(App& app, std::string uri) {
       nullptr, nullptr,
       [](GObject*, GAsyncResult* result, gpointer) {
         auto* job = static_cast<DocumentJob*>(g_task_get_task_data(G_TASK(result)));
-        if (job->file.empty()) return;
+        --job->app->pending_work;
+        // A copy that is ready only as the app ends is removed with the folder, not opened.
+        if (job->file.empty() || job->app->open_windows == 0) return;
         gchar* file_uri = g_filename_to_uri(job->file.c_str(), nullptr, nullptr);
         if (file_uri) g_app_info_launch_default_for_uri(file_uri, nullptr, nullptr);
         g_free(file_uri);
       },
       nullptr);
+  ++app.pending_work;
   g_task_set_task_data(task, new DocumentJob{&app, std::move(uri), {}},
                        [](gpointer p) { delete static_cast<DocumentJob*>(p); });
   g_task_run_in_thread(task, [](GTask*, gpointer, gpointer data, GCancellable*) {

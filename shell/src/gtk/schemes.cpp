@@ -74,9 +74,11 @@ void serve_custom(WebKitURISchemeRequest* request, gpointer data) {
       nullptr, nullptr,
       [](GObject*, GAsyncResult* result, gpointer) {
         auto* c = static_cast<SchemeCall*>(g_task_get_task_data(G_TASK(result)));
+        --c->app->pending_work;
         finish(c->request, c->response);
       },
       nullptr);
+  ++app->pending_work;
   g_task_set_task_data(task, call, [](gpointer p) {
     auto* c = static_cast<SchemeCall*>(p);
     g_object_unref(c->request);
