@@ -11,9 +11,9 @@
 namespace {
 
 constexpr std::string_view kHelp =
-    "usage: kivora open FILE\n"
-    "       kivora extract FILE DIR\n"
-    "       kivora --help | --version\n"
+    "Usage: kivora open FILE\n"
+    "  or:  kivora extract FILE DIR\n"
+    "  or:  kivora --help | --version\n"
     "\n"
     "  open     opens a memory file and prints the open result (JSON: id, manifest, chat, media, themes)\n"
     "           on one line of standard output; on failure prints the error text on standard error.\n"

@@ -99,7 +99,7 @@ TEST_F(KivoraCli, HelpExplainsBothCommandsAndTheMasterKey) {
     const CliRun usage = run_kivora(wrong);
     EXPECT_EQ(usage.exit_code, 2);
     EXPECT_TRUE(usage.out.empty());
-    EXPECT_NE(usage.err.find("usage: kivora"), std::string::npos);
+    EXPECT_NE(usage.err.find("Usage: kivora"), std::string::npos);
   }
 }
 
