@@ -51,7 +51,9 @@ tree="$out/tree"
 dpkg-deb --extract "$deb" "$tree"
 appstreamcli validate-tree --no-net "$tree"
 desktop-file-validate "$tree/usr/share/applications/app.kivorachat.desktop.desktop"
-file --brief "$tree/usr/bin/kivorachat" | grep -q ', stripped' || fail "kivorachat is not stripped"
+for program in kivorachat kivora; do
+  [[ $(file --brief "$tree/usr/bin/$program") == *", stripped"* ]] || fail "$program is not stripped"
+done
 
 # Lintian: errors fail the test; the remaining warnings and notes are printed for the record.
 lintian --fail-on error --display-info --tag-display-limit 0 "$deb" | tee "$out/lintian.log" ||

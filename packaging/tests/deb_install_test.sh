@@ -18,8 +18,11 @@ fail() {
 }
 
 [[ $(id -u) -eq 0 ]] || skip "installing the package needs root; CI runs this test as root"
-for tool in apt-get dpkg-query flock xdg-mime mimetype man; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup.sh installs it)"
+for tool in apt-get dpkg-query; do
+  command -v "$tool" >/dev/null || skip "$tool is missing: not a Debian system"
+done
+for tool in flock xdg-mime mimetype man; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
 done
 debs=("$deb_dir"/kivorachat_*.deb)
 [[ -f ${debs[0]} ]] || fail "no package in $deb_dir (packaging.deb builds it)"
@@ -28,6 +31,7 @@ deb=$(realpath "${debs[0]}")
 
 # One install at a time on this machine (several build trees may run their tests at once); the marker says an
 # install of ours is in place, so that a run that was killed is cleaned up by the next one.
+mkdir -p /run/lock
 exec 9>/run/lock/kivorachat-deb-install.lock
 flock --wait 600 9 || fail "another build's package test holds /run/lock/kivorachat-deb-install.lock"
 marker=/var/tmp/kivorachat-deb-install.ours
@@ -86,7 +90,8 @@ fi
 for page in kivora kivorachat; do
   [[ $(man -w "$page") == /usr/share/man/man1/$page.1.gz ]] || fail "man -w $page: '$(man -w "$page")'$excluded_hint"
 done
-man -P cat kivora 2>/dev/null | grep -q KIVORA_MASTER_KEY || fail "man kivora does not show the master key setting"
+page=$(MANWIDTH=80 man -P cat kivora 2>/dev/null)
+grep -q KIVORA_MASTER_KEY <<<"$page" || fail "man kivora does not show the master key setting"
 echo "ok: installed, programs on PATH, file type, default application and manual pages"
 
 DEBIAN_FRONTEND=noninteractive "${apt[@]}" remove kivorachat >"$work/apt.log" 2>&1 ||
