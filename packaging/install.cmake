@@ -1,5 +1,6 @@
 # Desktop integration installed with the program: `cmake --install build` puts kivorachat in bin/, its desktop
-# entry, the MIME type for *.kivora and the icons under share/. Included by host/app/CMakeLists.txt.
+# entry, the MIME type for *.kivora, the AppStream metadata and the icons under share/. Included by
+# host/app/CMakeLists.txt.
 include(GNUInstallDirs)
 set(KIVORA_APP_ID app.kivorachat.desktop)
 set(KIVORA_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
@@ -9,6 +10,8 @@ install(FILES ${KIVORA_PACKAGING_DIR}/kivorachat.desktop DESTINATION ${CMAKE_INS
         RENAME ${KIVORA_APP_ID}.desktop)
 install(FILES ${KIVORA_PACKAGING_DIR}/kivorachat-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME ${KIVORA_APP_ID}.xml)
+install(FILES ${KIVORA_PACKAGING_DIR}/kivorachat.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+        RENAME ${KIVORA_APP_ID}.metainfo.xml)
 
 # The page's build draws the icons; install the sizes that exist there, and the drawing itself as the
 # scalable icon (from the build when present, else from the page's sources).

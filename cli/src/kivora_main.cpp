@@ -6,12 +6,14 @@
 #include "extract.h"
 #include "host/memory_commands.h"
 #include "host/memory_loader.h"
+#include "host/version.h"
 
 namespace {
 
 constexpr std::string_view kHelp =
-    "usage: kivora open FILE\n"
-    "       kivora extract FILE DIR\n"
+    "Usage: kivora open FILE\n"
+    "  or:  kivora extract FILE DIR\n"
+    "  or:  kivora --help | --version\n"
     "\n"
     "  open     opens a memory file and prints the open result (JSON: id, manifest, chat, media, themes)\n"
     "           on one line of standard output; on failure prints the error text on standard error.\n"
@@ -59,6 +61,11 @@ int main(int argc, char** argv) {
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(kHelp.data(), stdout);
     return 0;
+  }
+  if (command == "--version" && argc == 2) {
+    std::printf("kivora (%.*s) %.*s\n", static_cast<int>(host::kProductName.size()), host::kProductName.data(),
+                static_cast<int>(host::kVersion.size()), host::kVersion.data());
+    return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (command == "open" && argc == 3) return run_open(argv[2]);
   if (command == "extract" && argc == 4) return run_extract(argv[2], argv[3]);

@@ -94,12 +94,20 @@ TEST_F(KivoraCli, HelpExplainsBothCommandsAndTheMasterKey) {
                              "kivorachat/master-key"}) {
     EXPECT_NE(help.out.find(needle), std::string::npos) << needle;
   }
-  for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{{}, {"open"}, {"list", "x"}}) {
+  for (const std::vector<std::string>& wrong :
+       std::vector<std::vector<std::string>>{{}, {"open"}, {"list", "x"}, {"--version", "x"}}) {
     const CliRun usage = run_kivora(wrong);
     EXPECT_EQ(usage.exit_code, 2);
     EXPECT_TRUE(usage.out.empty());
-    EXPECT_NE(usage.err.find("usage: kivora"), std::string::npos);
+    EXPECT_NE(usage.err.find("Usage: kivora"), std::string::npos);
   }
+}
+
+TEST_F(KivoraCli, VersionPrintsTheProductAndTheBuildVersionOnOneLine) {
+  const CliRun version = run_kivora({"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, "kivora (KivoraChat) " KIVORA_PROJECT_VERSION "\n");
+  EXPECT_EQ(version.err, "");
 }
 
 TEST_F(KivoraCli, OpenPrintsTheOpenResultOnStandardOutput) {

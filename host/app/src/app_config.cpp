@@ -1,5 +1,9 @@
 #include "app/app_config.h"
 
+#include <string>
+
+#include "host/version.h"
+
 namespace app {
 
 shell::AllowList main_window_commands() {
@@ -29,7 +33,7 @@ kivora::Result<shell::AppConfig> build_config(const shell::AssetTable& page) {
   main.allowed_commands = main_window_commands();
 
   shell::AppConfig config;
-  config.identity = {"KivoraChat", "0.1.0", kIdentifier};
+  config.identity = {std::string(host::kProductName), std::string(host::kVersion), kIdentifier};
   config.windows.push_back(std::move(main));
   config.assets = &page;
   return config;

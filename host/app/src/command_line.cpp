@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/version.h"
+
 namespace app {
 
 CommandLine parse_command_line(const std::vector<std::string>& args) {
@@ -11,6 +13,10 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
   for (const auto& arg : args) {
     if (!options_done && arg == "--") {
       options_done = true;
+    } else if (!options_done && (arg == "--help" || arg == "-h")) {
+      line.help = true;
+    } else if (!options_done && arg == "--version") {
+      line.version = true;
     } else if (!options_done && arg == "--automation") {
       line.automation = true;
     } else if (!options_done && arg.starts_with("-")) {
@@ -23,5 +29,23 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
   }
   return line;
 }
+
+std::string help_text() {
+  return "Usage: kivorachat [OPTION]... [FILE]\n"
+         "Read chat memories: encrypted .kivora archives of one conversation, kept in a library.\n"
+         "\n"
+         "FILE, a .kivora memory file, is opened at start and added to the library.\n"
+         "\n"
+         "  -h, --help      display this help and exit\n"
+         "      --version   output version information and exit\n"
+         "      --automation\n"
+         "                  let a WebDriver session (WebKitWebDriver) drive the window; for automated tests\n"
+         "\n"
+         "Memory files are opened with one 32-byte master key, 64 hexadecimal characters in the environment\n"
+         "variable KIVORA_MASTER_KEY, or else on the first line of $XDG_CONFIG_HOME/kivorachat/master-key\n"
+         "(~/.config/kivorachat/master-key).\n";
+}
+
+std::string version_line() { return std::string(host::kProductName) + " " + std::string(host::kVersion) + "\n"; }
 
 }  // namespace app

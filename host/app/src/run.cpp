@@ -58,6 +58,12 @@ std::optional<shell::Outcome> invoke(shell::State& state, std::string_view comma
 
 int run(int argc, char** argv) {
   const auto line = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+  if (line.help || line.version) {
+    // Answered before any window or display is touched, so they work without a desktop session.
+    const auto text = line.help ? help_text() : version_line();
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
 
   shell::Builder builder;
   builder.plugin(shell::dialog_plugin()).plugin(shell::fs_plugin()).plugin(startup_file_plugin(line.startup_file));

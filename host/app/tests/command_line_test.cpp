@@ -32,4 +32,31 @@ TEST(CommandLine, ReadsAutomationAndTheStartupFile) {
   }
 }
 
+TEST(CommandLine, AsksForHelpOrVersionOnlyBeforeTheFileMarker) {
+  struct Case {
+    std::vector<std::string> args;
+    bool help;
+    bool version;
+  };
+  const Case cases[] = {
+      {{"--help"}, true, false},
+      {{"-h"}, true, false},
+      {{"--version"}, false, true},
+      {{"--automation", "--version", "/x.kivora"}, false, true},
+      {{"--", "--help"}, false, false},
+      {{"--", "--version"}, false, false},
+      {{"/x.kivora"}, false, false},
+  };
+  for (const auto& c : cases) {
+    const auto line = app::parse_command_line(c.args);
+    EXPECT_EQ(line.help, c.help) << testing::PrintToString(c.args);
+    EXPECT_EQ(line.version, c.version) << testing::PrintToString(c.args);
+  }
+}
+
+TEST(CommandLine, VersionIsTheProductAndTheBuildVersionOnOneLine) {
+  EXPECT_EQ(app::version_line(), "KivoraChat " KIVORA_PROJECT_VERSION "\n");
+  EXPECT_TRUE(app::help_text().starts_with("Usage: kivorachat [OPTION]... [FILE]\n"));
+}
+
 }  // namespace
