@@ -9,9 +9,14 @@ export function playsDirectly(url: string): boolean {
   return scheme === null || PLAYABLE_SCHEMES.has(scheme[1].toLowerCase());
 }
 
-/** An object URL holding the bytes at `url`; the caller revokes it. */
-export async function fetchObjectUrl(url: string): Promise<string> {
+/** Whether the page already holds the bytes behind `url`, so reading them costs no transfer. */
+export function heldInPage(url: string): boolean {
+  return !playsDirectly(url) || /^blob:/i.test(url);
+}
+
+/** The bytes at `url`. */
+export async function fetchBlob(url: string): Promise<Blob> {
   const response = await fetch(url);
   if (!response.ok) throw new Error(`${response.status}`);
-  return URL.createObjectURL(await response.blob());
+  return response.blob();
 }
