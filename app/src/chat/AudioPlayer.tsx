@@ -116,6 +116,18 @@ function AudioControls({ src, fileName, locale, rootRef }: Props & { rootRef: Re
   if (playing || current !== 0) time = formatDuration(reached);
   else if (length !== null) time = formatDuration(length);
   const report = (e: Event) => setReported((e.currentTarget as HTMLAudioElement).duration);
+  const metadata = (e: Event) => {
+    // GStreamer opens an image under an audio name as a picture and reports it loaded; a file
+    // without a sound track has nothing to play. Engines that do not list tracks skip this.
+    const tracks = (e.currentTarget as { audioTracks?: { length: number } }).audioTracks;
+    if (tracks?.length === 0) setFailed(true);
+    else report(e);
+  };
+  // An ended note counts as played to its end even where the engine stopped short of the stated length.
+  const ended = (e: Event) => {
+    setPlaying(false);
+    setCurrent(Math.max((e.currentTarget as HTMLAudioElement).currentTime, length ?? 0));
+  };
   return (
     <>
       <button type="button" class="audio-btn" aria-label={label} onClick={toggle}>
@@ -134,9 +146,9 @@ function AudioControls({ src, fileName, locale, rootRef }: Props & { rootRef: Re
         preload="metadata"
         onPlay={() => setPlaying(true)}
         onPause={() => setPlaying(false)}
-        onEnded={() => setPlaying(false)}
+        onEnded={ended}
         onTimeUpdate={(e) => setCurrent(e.currentTarget.currentTime)}
-        onLoadedMetadata={report}
+        onLoadedMetadata={metadata}
         onDurationChange={report}
         onError={() => setFailed(true)}
       />
