@@ -13,7 +13,9 @@ afterEach(() => {
   stated.seconds = null;
 });
 
+/** Gives the element what the engine reports for a file with one sound track. */
 function setMedia(audio: HTMLAudioElement, fields: Partial<Record<'duration' | 'currentTime', number>>) {
+  Object.defineProperty(audio, 'audioTracks', { configurable: true, value: { length: 1 } });
   for (const [key, value] of Object.entries(fields)) Object.defineProperty(audio, key, { configurable: true, value });
 }
 
@@ -137,8 +139,19 @@ describe('audio player for a file it cannot play', () => {
     });
   });
 
-  it('says so when the file cannot be fetched', async () => {
-    vi.stubGlobal('fetch', async () => ({ ok: false, status: 404 }));
+  it('says so when the engine finds no sound track in it', () => {
+    const { container } = render(<AudioPlayer src="media/foto.mp3" fileName="foto.mp3" locale="es" />);
+    const audio = container.querySelector('audio')!;
+    Object.defineProperty(audio, 'audioTracks', { configurable: true, value: { length: 0 } });
+    fireEvent(audio, new Event('loadedmetadata'));
+    expect(unplayable(container)?.name).toBe('foto.mp3');
+  });
+
+  it.each([
+    ['cannot be fetched', { ok: false, status: 404 }],
+    ['is empty', { ok: true, status: 200, blob: async () => new Blob([]) }],
+  ])('says so when the file %s', async (_, response) => {
+    vi.stubGlobal('fetch', async () => response);
     const { container } = render(<AudioPlayer src="kivora://localhost/abc/nota.opus" fileName="nota.opus" locale="es" />);
     await waitFor(() => expect(unplayable(container)).toEqual({
       text: 'No se puede reproducir este archivo',

@@ -32,16 +32,17 @@ export function AudioPlayer({ src, fileName, locale }: Props) {
 
 /**
  * The player's controls. Sources the web view cannot play directly are fetched into an object URL
- * when the player first comes into view, so the note's length shows without a press. The length
- * is the one the file's container states when it states one (the engine's figure for Ogg from a
- * blob is unreliable), else the engine's, which may change while the note loads or plays.
+ * when the player first comes into view, so the note's length shows without a press; object URLs
+ * the page already holds are read then too. The length is the one the file's container states
+ * when it states one (the engine's figure for Ogg from a blob is unreliable), else the engine's,
+ * which may change while the note loads or plays.
  */
 function AudioControls({ src, fileName, locale, rootRef }: Props & { rootRef: RefObject<HTMLDivElement | null> }) {
   const audioRef = useRef<HTMLAudioElement>(null);
-  const direct = playsDirectly(src);
-  const [source, setSource] = useState<string | undefined>(direct ? src : undefined);
+  const held = heldInPage(src);
+  const [source, setSource] = useState<string | undefined>(held ? undefined : src);
   // undefined until the container has been read; null when it states no length or is not read.
-  const [stated, setStated] = useState<number | null | undefined>(heldInPage(src) ? undefined : null);
+  const [stated, setStated] = useState<number | null | undefined>(held ? undefined : null);
   const [reported, setReported] = useState<number | null>(null);
   const [playing, setPlaying] = useState(false);
   const [current, setCurrent] = useState(0);
@@ -51,20 +52,22 @@ function AudioControls({ src, fileName, locale, rootRef }: Props & { rootRef: Re
   const objectUrl = useRef<string | null>(null);
   const alive = useRef(true);
 
-  const settleLength = (seconds: number | null) => {
-    if (alive.current) setStated(seconds);
-  };
-  const readLength = (file: Blob) => containerLength(file).then(settleLength, () => settleLength(null));
-
-  /** Fetches a source the engine cannot load itself, once; the object URL lives as long as the player. */
+  /**
+   * Reads a file the page holds (or must fetch for the engine) once: an empty one is refused before
+   * the engine sees it, the rest gets its source and its length from the container.
+   */
   const load = () => {
     loading.current ??= fetchBlob(src).then(
-      (file) => {
+      async (file) => {
         if (!alive.current) return;
-        const url = URL.createObjectURL(file);
-        objectUrl.current = url;
+        if (file.size === 0) {
+          setFailed(true);
+          return;
+        }
+        const url = playsDirectly(src) ? src : (objectUrl.current = URL.createObjectURL(file));
         setSource(url);
-        void readLength(file);
+        const seconds = await containerLength(file).catch(() => null);
+        if (alive.current) setStated(seconds);
       },
       () => {
         if (alive.current) setFailed(true);
@@ -74,9 +77,7 @@ function AudioControls({ src, fileName, locale, rootRef }: Props & { rootRef: Re
   };
 
   useEffect(() => {
-    let cancel = () => {};
-    if (!direct && rootRef.current) cancel = whenVisible(rootRef.current, () => void load());
-    else if (stated === undefined) void fetchBlob(src).then(readLength, () => settleLength(null));
+    const cancel = held && rootRef.current ? whenVisible(rootRef.current, () => void load()) : () => {};
     return () => {
       alive.current = false;
       cancel();
