@@ -93,6 +93,8 @@ export function makeMedia(dir) {
     ffmpeg(...picture(320, 240, 3), ...tone(440, 3, 44100), ...h264, '-c:a', 'aac', '-shortest',
       '-movflags', '+faststart', at('VID-20240214-WA0008.mp4'));
     ffmpeg(...picture(240, 320, 2), ...h264, '-movflags', '+faststart', at('VID-20240214-WA0009.mp4'));
+    // Cameras write the index after the media data, as ffmpeg does without faststart.
+    ffmpeg(...picture(320, 180, 2), ...tone(550, 2, 48000), ...h264, '-c:a', 'aac', '-shortest', at('VID-20240214-WA0019.mp4'));
     ffmpeg(...picture(400, 300, 1), '-frames:v', '1', at('IMG-20240214-WA0010.jpg'));
     ffmpeg(...picture(160, 160, 1), '-frames:v', '1', '-c:v', 'libwebp', at('STK-20240214-WA0011.webp'));
     ffmpeg(...picture(128, 128, 1, 5), '-c:v', 'libwebp_anim', '-loop', '0', '-f', 'webp', at('STK-20240214-WA0012.webp'));
@@ -125,6 +127,7 @@ export const CATALOGUE = [
   { name: 'AUD-20240214-WA0007.mp3', kind: 'audio', type: 'audio/mpeg', seconds: 4, about: 'MP3' },
   { name: 'VID-20240214-WA0008.mp4', kind: 'video', type: 'video/mp4', seconds: 3, width: 320, height: 240, about: 'H.264 and AAC' },
   { name: 'VID-20240214-WA0009.mp4', kind: 'video', type: 'video/mp4', seconds: 2, width: 240, height: 320, about: 'H.264 without audio, portrait' },
+  { name: 'VID-20240214-WA0019.mp4', kind: 'video', type: 'video/mp4', seconds: 2, width: 320, height: 180, about: 'H.264 and AAC, index at the end' },
   { name: 'IMG-20240214-WA0010.jpg', kind: 'image', type: 'image/jpeg', width: 400, height: 300, about: 'JPEG photo' },
   { name: 'STK-20240214-WA0011.webp', kind: 'sticker', type: 'image/webp', width: 160, height: 160, about: 'static WebP sticker' },
   { name: 'STK-20240214-WA0012.webp', kind: 'sticker', type: 'image/webp', width: 128, height: 128, about: 'animated WebP sticker' },

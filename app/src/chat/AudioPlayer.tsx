@@ -4,7 +4,7 @@ import type { Locale } from '../records';
 import { translate } from '../i18n/catalogue';
 import { containerLength } from './containerLength';
 import { formatDuration, progressPercent, UNKNOWN_LENGTH, usableLength } from './duration';
-import { fetchBlob, heldInPage, playsDirectly } from './mediaSource';
+import { fetchBlob, heldInPage, knownUnplayable, playsDirectly } from './mediaSource';
 import { SpeedChip } from './SpeedChip';
 import { UnplayableMedia } from './UnplayableMedia';
 import { useNearView } from './useNearView';
@@ -53,15 +53,15 @@ function AudioControls({ src, fileName, locale, rootRef }: Props & { rootRef: Re
   const alive = useRef(true);
 
   /**
-   * Reads a file the page holds (or must fetch for the engine) once: an empty one is refused before
-   * the engine sees it, the rest gets its source and its length from the container.
+   * Reads a file the page holds (or must fetch for the engine) once: one known to be unplayable is
+   * refused before the engine sees it, the rest gets its source and its length from the container.
    */
   const load = () => {
     loading.current ??= fetchBlob(src).then(
       async (file) => {
         if (!alive.current) return;
-        if (file.size === 0) {
-          setFailed(true);
+        if (await knownUnplayable(file)) {
+          if (alive.current) setFailed(true);
           return;
         }
         const url = playsDirectly(src) ? src : (objectUrl.current = URL.createObjectURL(file));

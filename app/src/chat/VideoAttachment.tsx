@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import type { Locale } from '../records';
-import { fetchBlob, playsDirectly } from './mediaSource';
+import { fetchBlob, knownUnplayable, playsDirectly } from './mediaSource';
 import { UnplayableMedia } from './UnplayableMedia';
 import { useNearView } from './useNearView';
 
@@ -50,8 +50,13 @@ function NearVideo({ src, fileName, locale }: Props) {
     if (source !== undefined || fetching.current) return;
     fetching.current = true;
     fetchBlob(src).then(
-      (file) => {
+      async (file) => {
+        const refused = await knownUnplayable(file);
         if (!alive.current) return;
+        if (refused) {
+          setFailed(true);
+          return;
+        }
         objectUrl.current = URL.createObjectURL(file);
         setSource(objectUrl.current);
       },

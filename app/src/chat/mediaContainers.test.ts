@@ -6,6 +6,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { CATALOGUE, makeMedia } from '../../../tools/media/make-media.mjs';
 import { containerLength, HEAD_BYTES, oggLength, TAIL_BYTES } from './containerLength';
+import { lacksMp4Index } from './mp4Index';
 
 let dir = '';
 beforeAll(() => {
@@ -70,3 +71,33 @@ describe('length stated by the container', () => {
     expect(oggLength(...ends(chained))).toBeCloseTo(3, 2);
   });
 });
+
+describe('MP4 index', () => {
+  // Only an MP4 cut before its index lacks one; every other file, MP4 or not, is left to the engine.
+  const cases = CATALOGUE.map((file) => [`${file.name} (${file.about})`, file.name, file.name === 'VID-20240214-WA0017.mp4'] as const);
+
+  it.each(cases)('%s', async (_, name, lacks) => {
+    expect(await lacksMp4Index(new Blob([bytesOf(name)]))).toBe(lacks);
+  });
+
+  it.each([
+    ['cut inside a box header', (b: Uint8Array) => b.slice(0, 8 + 4)],
+    ['cut inside the index', (b: Uint8Array) => b.slice(0, b.length - 100)],
+    ['with its index box renamed', (b: Uint8Array) => renameBox(b, 'moov', 'xxxx')],
+  ])('an MP4 %s lacks it', async (_, damage) => {
+    expect(await lacksMp4Index(new Blob([damage(bytesOf('VID-20240214-WA0019.mp4'))]))).toBe(true);
+  });
+});
+
+/** A copy of an MP4 with the first top-level box of one type given another type. */
+function renameBox(bytes: Uint8Array, from: string, to: string): Uint8Array<ArrayBuffer> {
+  const copy = bytes.slice();
+  const view = new DataView(copy.buffer);
+  for (let at = 0; at + 8 <= copy.length; at += view.getUint32(at)) {
+    if (String.fromCharCode(...copy.subarray(at + 4, at + 8)) === from) {
+      copy.set([...to].map((c) => c.charCodeAt(0)), at + 4);
+      break;
+    }
+  }
+  return copy;
+}
