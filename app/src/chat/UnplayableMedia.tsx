@@ -15,8 +15,8 @@ export function UnplayableMedia({ url, fileName, locale }: Props) {
       <div class="media-unplayable-body">
         <div class="media-unplayable-text">{translate(locale, 'media.unplayable')}</div>
         <div class="media-unplayable-name">{fileName}</div>
+        <a class="media-save" href={url} download={fileName}>{translate(locale, 'media.save')}</a>
       </div>
-      <a class="media-save" href={url} download={fileName}>{translate(locale, 'media.save')}</a>
     </div>
   );
 }

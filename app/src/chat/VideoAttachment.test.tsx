@@ -59,11 +59,16 @@ describe('VideoAttachment', () => {
     expect(sources).toEqual(['blob:app/v']);
   });
 
+  // An MP4 holding nothing but its type box: cut before its index.
+  const ftypOnly = new Uint8Array([0, 0, 0, 16, 0x66, 0x74, 0x79, 0x70, 0x69, 0x73, 0x6f, 0x6d, 0, 0, 2, 0]);
   it.each([
-    ['the engine cannot decode it', 'https://x.example/clip.mp4', true],
-    ['it cannot be fetched', 'kivora://localhost/abc/clip.mp4', false],
-  ])('shows the can\'t-play state with a save link when %s', async (_, src, decodeError) => {
-    vi.stubGlobal('fetch', async () => ({ ok: false, status: 404 }));
+    ['the engine cannot decode it', 'https://x.example/clip.mp4', true, { ok: false, status: 404 }],
+    ['it cannot be fetched', 'kivora://localhost/abc/clip.mp4', false, { ok: false, status: 404 }],
+    ['it is empty', 'kivora://localhost/abc/clip.mp4', false, { ok: true, status: 200, blob: async () => new Blob([]) }],
+    ['it was cut before its index', 'kivora://localhost/abc/clip.mp4', false, { ok: true, status: 200, blob: async () => new Blob([ftypOnly]) }],
+  ])('shows the can\'t-play state with a save link when %s', async (_, src, decodeError, response) => {
+    vi.stubGlobal('fetch', async () => response);
+    const created = vi.spyOn(URL, 'createObjectURL');
     const container = await nearVideo(src);
     fireEvent(container.querySelector('video')!, new Event(decodeError ? 'error' : 'play'));
     await waitFor(() => expect(container.querySelector('.media-unplayable')).not.toBeNull());
@@ -71,5 +76,6 @@ describe('VideoAttachment', () => {
     expect(container.querySelector('.media-unplayable-name')!.textContent).toBe('clip.mp4');
     const save = container.querySelector('a.media-save')!;
     expect([save.getAttribute('href'), save.getAttribute('download')]).toEqual([src, 'clip.mp4']);
+    expect(created).not.toHaveBeenCalled();
   });
 });
