@@ -7,18 +7,13 @@ import { cpSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { launchChromium } from './lib/chromium.mjs';
 import { makeExportZip, makePrebuiltPage } from './lib/fixtures.mjs';
 import { serveFolder } from './lib/staticServer.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const dist = resolve(process.env.KIVORA_PAGE_DIST ?? join(here, '..', 'dist'));
 const shots = process.env.KIVORA_SHOTS_DIR;
-
-const CHROMIUM_FLAGS = [
-  '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync',
-];
 
 let browser;
 let server;
@@ -32,7 +27,7 @@ before(async () => {
   cpSync(dist, join(root, 'plain', 'kivora'), { recursive: true });
   cpSync(makePrebuiltPage(dist, work), join(root, 'prebuilt'), { recursive: true });
   server = await serveFolder(root);
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_FLAGS });
+  browser = await launchChromium();
 });
 
 after(async () => {

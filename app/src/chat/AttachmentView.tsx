@@ -41,9 +41,9 @@ export function attachmentContent(att: Attachment, media: MediaResolver, locale:
     case 'sticker':
       return image('sticker-img', url);
     case 'audio':
-      return <AudioPlayer src={url} locale={locale} />;
+      return <AudioPlayer src={url} fileName={att.fileName} locale={locale} />;
     case 'video':
-      return <VideoAttachment src={url} />;
+      return <VideoAttachment src={url} fileName={att.fileName} locale={locale} />;
     case 'vcard': {
       const card = link(url, `👤 ${att.fileName}`);
       card.download = att.fileName;

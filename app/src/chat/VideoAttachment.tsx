@@ -1,9 +1,13 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { fetchObjectUrl, playsDirectly } from './mediaSource';
+import type { Locale } from '../records';
+import { fetchBlob, knownUnplayable, playsDirectly } from './mediaSource';
+import { UnplayableMedia } from './UnplayableMedia';
 import { useNearView } from './useNearView';
 
 interface Props {
   src: string;
+  fileName: string;
+  locale: Locale;
 }
 
 /**
@@ -15,39 +19,51 @@ interface Props {
  * apiece, far too much for the hundreds of videos of a long conversation. Until then a box of the
  * element's default size holds its place.
  */
-export function VideoAttachment({ src }: Props) {
+export function VideoAttachment(props: Props) {
   const slotRef = useRef<HTMLDivElement>(null);
   if (!useNearView(slotRef)) return <div class="video-slot" ref={slotRef} />;
-  return <NearVideo src={src} />;
+  return <NearVideo key={props.src} {...props} />;
 }
 
-function NearVideo({ src }: Props) {
+function NearVideo({ src, fileName, locale }: Props) {
   const direct = playsDirectly(src);
   const videoRef = useRef<HTMLVideoElement>(null);
-  const [objectUrl, setObjectUrl] = useState<string | undefined>(undefined);
+  const [source, setSource] = useState<string | undefined>(direct ? src : undefined);
+  const [failed, setFailed] = useState(false);
   const fetching = useRef(false);
+  const objectUrl = useRef<string | null>(null);
+  const alive = useRef(true);
 
-  useEffect(() => {
-    setObjectUrl(undefined);
-    fetching.current = false;
-  }, [src]);
   useEffect(() => () => {
-    if (objectUrl) URL.revokeObjectURL(objectUrl);
-  }, [objectUrl]);
+    alive.current = false;
+    if (objectUrl.current) URL.revokeObjectURL(objectUrl.current);
+  }, []);
+
+  // The object URL is made only for a press on play; once the element has it, that press plays.
+  useEffect(() => {
+    if (objectUrl.current !== null && source === objectUrl.current) videoRef.current?.play().catch(() => {});
+  }, [source]);
+
+  if (failed) return <UnplayableMedia url={src} fileName={fileName} locale={locale} />;
 
   const onPlay = () => {
-    const video = videoRef.current;
-    if (direct || objectUrl || fetching.current || !video) return;
+    if (source !== undefined || fetching.current) return;
     fetching.current = true;
-    fetchObjectUrl(src)
-      .then((url) => {
-        video.src = url;
-        setObjectUrl(url);
-        return video.play();
-      })
-      .catch(() => {
-        fetching.current = false;
-      });
+    fetchBlob(src).then(
+      async (file) => {
+        const refused = await knownUnplayable(file);
+        if (!alive.current) return;
+        if (refused) {
+          setFailed(true);
+          return;
+        }
+        objectUrl.current = URL.createObjectURL(file);
+        setSource(objectUrl.current);
+      },
+      () => {
+        if (alive.current) setFailed(true);
+      },
+    );
   };
 
   return (
@@ -56,8 +72,9 @@ function NearVideo({ src }: Props) {
       class="video"
       controls
       preload="none"
-      src={direct ? src : objectUrl}
+      src={source}
       onPlay={onPlay}
+      onError={() => setFailed(true)}
     />
   );
 }

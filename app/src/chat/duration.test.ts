@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { formatDuration, progressPercent } from './duration';
+import { formatDuration, progressPercent, usableLength } from './duration';
 
 describe('audio time', () => {
   it.each([
@@ -11,5 +11,12 @@ describe('audio time', () => {
 describe('audio progress', () => {
   it.each([
     [0, 75, 0], [37.5, 75, 50], [75, 75, 100], [10, 0, 0], [10, Number.NaN, 0], [10, Number.POSITIVE_INFINITY, 0],
+    [2.4, 1.59, 100], [-1, 75, 0],
   ])('%d of %d is %d%%', (current, duration, pct) => expect(progressPercent(current, duration)).toBe(pct));
+});
+
+describe('usable engine lengths', () => {
+  it.each([
+    [3.2, 3.2], [0, null], [Number.NaN, null], [Number.POSITIVE_INFINITY, null], [-1, null], [null, null],
+  ])('%s gives %s', (seconds, usable) => expect(usableLength(seconds)).toBe(usable));
 });

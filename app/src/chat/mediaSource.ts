@@ -2,6 +2,8 @@
 // scheme, so such files are fetched once and played from an object URL; URLs that media
 // elements understand (http(s), blob, data, file, relative) are used as they are.
 
+import { lacksMp4Index } from './mp4Index';
+
 const PLAYABLE_SCHEMES = new Set(['http:', 'https:', 'blob:', 'data:', 'file:']);
 
 export function playsDirectly(url: string): boolean {
@@ -9,9 +11,23 @@ export function playsDirectly(url: string): boolean {
   return scheme === null || PLAYABLE_SCHEMES.has(scheme[1].toLowerCase());
 }
 
-/** An object URL holding the bytes at `url`; the caller revokes it. */
-export async function fetchObjectUrl(url: string): Promise<string> {
+/** Whether the page already holds the bytes behind `url`, so reading them costs no transfer. */
+export function heldInPage(url: string): boolean {
+  return !playsDirectly(url) || /^blob:/i.test(url);
+}
+
+/** The bytes at `url`. */
+export async function fetchBlob(url: string): Promise<Blob> {
   const response = await fetch(url);
   if (!response.ok) throw new Error(`${response.status}`);
-  return URL.createObjectURL(await response.blob());
+  return response.blob();
+}
+
+/**
+ * Whether a file is one no engine can play, found before any engine is given it: an empty file
+ * (Chromium logs a failed range request for one) or an MP4 cut before its index (WebKit waits for
+ * the rest of it forever).
+ */
+export async function knownUnplayable(file: Blob): Promise<boolean> {
+  return file.size === 0 || lacksMp4Index(file).catch(() => false);
 }

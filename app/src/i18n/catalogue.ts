@@ -38,6 +38,8 @@ const ES = {
   'audio.pause': 'Pausar',
   'audio.play': 'Reproducir',
   'audio.speed': 'Velocidad de reproducción',
+  'media.unplayable': 'No se puede reproducir este archivo',
+  'media.save': 'Guardar archivo',
   'lightbox.prev': 'Foto anterior',
   'lightbox.next': 'Foto siguiente',
 } as const;
@@ -82,6 +84,8 @@ const EN: Record<MessageKey, string> = {
   'audio.pause': 'Pause',
   'audio.play': 'Play',
   'audio.speed': 'Playback speed',
+  'media.unplayable': "Can't play this file",
+  'media.save': 'Save file',
   'lightbox.prev': 'Previous photo',
   'lightbox.next': 'Next photo',
 };
