@@ -52,6 +52,7 @@ describe('interface colours of a palette', () => {
       ['year label', v('--ui-accent-text'), v('--ui-sheet-bg'), TEXT_RATIO],
       ['search field', v('--ui-field-text'), v('--ui-field-bg'), TEXT_RATIO],
       ...NAME_HUES.map((_, i): [string, string, string, number] => [`name ${i}`, v(`--ui-name-${i}`), bubbleIn, TEXT_RATIO]),
+      ...NAME_HUES.map((_, i): [string, string, string, number] => [`name ${i} over a sticker`, v(`--ui-name-${i}`), bg, TEXT_RATIO]),
     ];
     for (const [what, fg, back, ratio] of pairs) expect(contrast(fg, back), what).toBeGreaterThanOrEqual(ratio);
     expect([...ui.keys()].sort()).toEqual([...UI_PROPERTIES].sort());

@@ -167,7 +167,8 @@ export function uiColours(colors: Readonly<Record<string, string>>, appearance?:
   out.set('--ui-missing', fitText('#8696a0', bubbles));
   out.set('--ui-date-text', fitText(p['date-text'], [over(p['wa-bg'], p['date-bg'])]));
   out.set('--ui-system-text', fitText('#5b5b41', [over(p['wa-bg'], p['wa-system-bg'])]));
-  NAME_HUES.forEach((hue, i) => out.set(`--ui-name-${i}`, fitText(hue, [bubbleIn])));
+  // A name sits on an incoming bubble, or on the chat itself above a sticker.
+  NAME_HUES.forEach((hue, i) => out.set(`--ui-name-${i}`, fitText(hue, [bubbleIn, chatBg])));
   return out;
 }
 
