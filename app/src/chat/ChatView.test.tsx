@@ -269,7 +269,7 @@ describe('sender names in a group chat', () => {
     message('2021-03-02T09:00:00', 'Luis', { id: 'g8', text: 'otro día' }),
     message('2021-03-02T09:01:00', 'Luis', { id: 'g9', text: 'https://x.example/a' }),
   ];
-  const names = (container: HTMLElement) => [...container.querySelectorAll('.row')].map((row) => row.querySelector('.bubble > .sender-name:first-child')?.textContent ?? '-');
+  const names = (container: Element) => [...container.querySelectorAll('.row')].map((row) => row.querySelector('.bubble > .sender-name:first-child')?.textContent ?? '-');
 
   it.each([
     ['three participants', ['Yo', 'Ana', 'Luis'], []],

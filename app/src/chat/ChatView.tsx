@@ -122,7 +122,8 @@ export function ChatView(props: ChatViewProps) {
           onClose={search.close}
         />
       )}
-      <div class="chat-body" ref={body} onScroll={onScroll}>
+      {/* Focusable, so the conversation can be scrolled from the keyboard even with no link in view. */}
+      <div class="chat-body" ref={body} tabIndex={0} onScroll={onScroll}>
         <MessageList
           messages={messages}
           media={media}
