@@ -101,7 +101,13 @@ async function axeFindings(page) {
     if (!window.axe) (0, eval)(source);
   }, AXE_SOURCE);
   return page.evaluate(async () => {
-    const result = await window.axe.run(document, { resultTypes: ['violations'] });
+    // The doodle is a masked generated layer over the whole column; axe cannot see through a mask
+    // and would call every text above it undecidable. Without it, texts are measured against the
+    // surfaces they sit on (the doodle adds at most a few per cent of its colour there).
+    const noDoodle = document.createElement('style');
+    noDoodle.textContent = '.chat::before { content: none !important; }';
+    document.head.append(noDoodle);
+    const result = await window.axe.run(document, { resultTypes: ['violations'] }).finally(() => noDoodle.remove());
     return result.violations
       .filter((v) => v.impact === 'serious' || v.impact === 'critical')
       .flatMap((v) => v.nodes.map((n) => `${v.id} (${v.impact}) ${n.target.join(' ')}: ${(n.failureSummary ?? '').split('\n').slice(1).join(' ').trim()}`));
@@ -185,6 +191,12 @@ describe('axe-core finds nothing serious in any built-in palette', () => {
           await page.click('.me-prompt .skin-option:has-text("Ana")');
           await page.waitForSelector('.me-prompt', { state: 'detached' });
           await check('chat top');
+          if (skin === 'classic' && palette === 'claro') {
+            // The measurement itself: a notice that does not stand out is reported.
+            await page.addStyleTag({ content: '.system > span { color: #f0e8c0 !important; }' });
+            assert.ok((await axeFindings(page)).some((line) => line.startsWith('color-contrast (serious)')));
+            await page.evaluate(() => document.querySelector('head > style:last-of-type').remove());
+          }
           await shot(page, `${skin}-${palette}-chat`);
           await page.evaluate(() => document.querySelector('.audio').scrollIntoView({ block: 'center' }));
           await page.waitForSelector('.audio .audio-btn');

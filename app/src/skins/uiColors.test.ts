@@ -37,6 +37,7 @@ describe('interface colours of a palette', () => {
       ['day separator', v('--ui-date-text'), flat(c['date-bg'], bg), TEXT_RATIO],
       ['time on incoming', v('--ui-meta'), bubbleIn, TEXT_RATIO],
       ['time on own', v('--ui-meta'), bubbleOut, TEXT_RATIO],
+      ['time under a sticker', v('--ui-meta'), bg, TEXT_RATIO],
       ['link on incoming', v('--ui-link'), bubbleIn, TEXT_RATIO],
       ['link on own', v('--ui-link'), bubbleOut, TEXT_RATIO],
       ['text on own', v('--ui-text'), bubbleOut, TEXT_RATIO],

@@ -162,7 +162,8 @@ export function uiColours(colors: Readonly<Record<string, string>>, appearance?:
   // The speed chip's faint shade over either bubble is a background of the time text too.
   const withChip = [...bubbles, ...bubbles.map((b) => over(hex(b), 'rgba(0, 0, 0, .07)'))];
   out.set('--ui-text', fitText(p.text, bubbles));
-  out.set('--ui-meta', fitText(p['wa-meta'], withChip));
+  // A sticker has no bubble: its time sits on the chat itself.
+  out.set('--ui-meta', fitText(p['wa-meta'], [...withChip, chatBg]));
   out.set('--ui-link', fitText(p['wa-link'], bubbles));
   out.set('--ui-missing', fitText('#8696a0', bubbles));
   out.set('--ui-date-text', fitText(p['date-text'], [over(p['wa-bg'], p['date-bg'])]));
