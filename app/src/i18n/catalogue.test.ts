@@ -2,10 +2,10 @@ import { describe, expect, it } from 'vitest';
 import { MESSAGES, translate, translateIn } from './catalogue';
 
 describe('message catalogue', () => {
-  it('has the same 38 keys in both languages', () => {
+  it('has the same 39 keys in both languages', () => {
     const es = Object.keys(MESSAGES.es).sort();
     const en = Object.keys(MESSAGES.en).sort();
-    expect(es).toHaveLength(38);
+    expect(es).toHaveLength(39);
     expect(en).toEqual(es);
     for (const key of es) {
       expect(MESSAGES.es[key], key).toMatch(/\S/);
@@ -20,6 +20,7 @@ describe('message catalogue', () => {
     ['en', 'search.placeholder', 'Search this conversation\u2026'],
     ['es', 'settings.who_are_you', '¿Quién eres tú en esta conversación?'],
     ['en', 'chat.settings', 'Customize'],
+    ['en', 'settings.none_of_them', 'None of them'],
     ['en', 'brand.name', 'KivoraChat'],
   ] as const)('%s %s is the exact text', (locale, key, text) => {
     expect(translate(locale, key)).toBe(text);
