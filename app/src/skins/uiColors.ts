@@ -26,14 +26,13 @@ const ROOT_DEFAULTS: Record<string, string> = {
   'date-bg': '#ffffff',
   'date-text': '#54656f',
   'header-bg': 'var(--wa-green)',
-  'chip-bg': 'rgba(0, 0, 0, .05)',
 };
 
 /** Texts need 4.5:1 (WCAG 2.2 AA, 1.4.3); controls and their states 3:1 (1.4.11). */
 export const TEXT_RATIO = 4.5;
 export const CONTROL_RATIO = 3;
 
-/** Sender-name colours of group chats, before they are fitted to the palette's incoming bubble. */
+/** Sender-name colours of group chats, before they are fitted to the palette's incoming bubble and chat. */
 export const NAME_HUES = ['#e5484d', '#d9722b', '#b58900', '#3f9a3f', '#12a594', '#0b8fb3', '#3e63dd', '#8e4ec6', '#c2298a', '#7c6f37', '#5a7d9a', '#a0522d'];
 
 /** Properties this module sets on the root, besides the palette's own. */
