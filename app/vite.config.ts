@@ -14,5 +14,7 @@ export default defineConfig({
     environment: 'jsdom',
     include: ['src/**/*.test.{ts,tsx}'],
     setupFiles: ['src/testing/settlePreact.ts'],
+    // The stylesheet's root defaults are read by a test of the skin colours.
+    css: { include: [/base\.css/] },
   },
 });

@@ -130,12 +130,12 @@ describe('library', () => {
     assert.deepEqual(fs.readdirSync(libraryDir(app)).sort(), [`${entry.id}.kivora`, 'index.json'].sort());
 
     await goBack(app);
-    assert.deepEqual(await homeEntries(app), [{ title: 'Nosotros', range: ' · 2021-03-04 – 2023-01-02', active: false }]);
+    assert.deepEqual(await homeEntries(app), [{ title: 'Nosotros', range: '2021-03-04 – 2023-01-02', active: false }]);
 
     app = await app.restart();
     createdApps.push(app);
     await until(app, () => document.querySelectorAll('.kivora-home li').length === 1, 'the stored library');
-    assert.deepEqual(await homeEntries(app), [{ title: 'Nosotros', range: ' · 2021-03-04 – 2023-01-02', active: false }]);
+    assert.deepEqual(await homeEntries(app), [{ title: 'Nosotros', range: '2021-03-04 – 2023-01-02', active: false }]);
 
     await click(app, '.kivora-home li button');
     await showsChat(app, 'hola desde el archivo');

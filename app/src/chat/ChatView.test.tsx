@@ -256,3 +256,36 @@ describe('long conversations', () => {
     expect(container.querySelectorAll('.date-sep')).toHaveLength(24);
   }, 20_000);
 });
+
+describe('sender names in a group chat', () => {
+  const group = (): Message[] => [
+    message('2021-03-01T09:00:00', 'Ana', { id: 'g1', text: 'hola' }),
+    message('2021-03-01T09:01:00', 'Ana', { id: 'g2', text: 'qué tal' }),
+    message('2021-03-01T09:02:00', 'Luis', { id: 'g3', kind: 'media', attachment: attachment('sticker.webp', 'sticker') }),
+    message('2021-03-01T09:03:00', 'Yo', { id: 'g4', text: 'bien' }),
+    message('2021-03-01T09:04:00', 'Luis', { id: 'g5', text: 'y yo' }),
+    message('2021-03-01T09:05:00', null, { id: 'g6', kind: 'system', text: 'Marta se unió' }),
+    message('2021-03-01T09:06:00', 'Luis', { id: 'g7', text: 'bienvenida' }),
+    message('2021-03-02T09:00:00', 'Luis', { id: 'g8', text: 'otro día' }),
+    message('2021-03-02T09:01:00', 'Luis', { id: 'g9', text: 'https://x.example/a' }),
+  ];
+  const names = (container: Element) => [...container.querySelectorAll('.row')].map((row) => row.querySelector('.bubble > .sender-name:first-child')?.textContent ?? '-');
+
+  it.each([
+    ['three participants', ['Yo', 'Ana', 'Luis'], []],
+    ['no participants and three senders', [], []],
+  ])('names the first incoming bubble of each run with %s', (_, participants) => {
+    const { container } = show(group(), { participants });
+    expect(names(container)).toEqual(['Ana', '-', 'Luis', '-', 'Luis', 'Luis', 'Luis', '-']);
+  });
+
+  it('gives a name the same palette colour slot wherever it shows, and leaves two-person chats unnamed', () => {
+    const { container } = show(group(), { participants: ['Yo', 'Ana', 'Luis'] });
+    const colours = [...container.querySelectorAll<HTMLElement>('.sender-name')].map((el) => `${el.textContent}:${el.style.color}`);
+    expect(new Set(colours.filter((c) => c.startsWith('Luis'))).size).toBe(1);
+    expect(colours[0]).toMatch(/^Ana:var\(--ui-name-\d+\)$/);
+    cleanup();
+    const pair = show(group().filter((m) => m.sender !== 'Luis'), { participants: ['Yo', 'Ana'] });
+    expect(pair.container.querySelector('.sender-name')).toBeNull();
+  });
+});

@@ -18,6 +18,7 @@ import { useMatchHighlight } from './useMatchHighlight';
 import { usePhotoGallery } from './usePhotoGallery';
 import { useListReady } from './useListReady';
 import { shownSubtitle, shownTitle } from './title';
+import { isGroupChat } from './senders';
 
 export interface ChatViewProps {
   messages: Message[];
@@ -63,6 +64,7 @@ export function ChatView(props: ChatViewProps) {
   const theme = useMemo(() => findCarriedTheme(skin, carriedThemes), [skin, carriedThemes]);
   const options = useMemo(() => skinOptions(carriedThemes), [carriedThemes]);
   const hasScene = theme?.scene != null;
+  const showNames = useMemo(() => isGroupChat(participants, messages), [participants, messages]);
 
   const onOpenImage = useCallback((url: string) => setEnlarged(url), []);
   const closeLightbox = useCallback(() => setEnlarged(null), []);
@@ -120,13 +122,15 @@ export function ChatView(props: ChatViewProps) {
           onClose={search.close}
         />
       )}
-      <div class="chat-body" ref={body} onScroll={onScroll}>
+      {/* Focusable, so the conversation can be scrolled from the keyboard even with no link in view. */}
+      <div class="chat-body" ref={body} tabIndex={0} onScroll={onScroll}>
         <MessageList
           messages={messages}
           media={media}
           meSender={meSender}
           locale={locale}
           onOpenImage={onOpenImage}
+          showNames={showNames}
           onRendered={listReady.onRendered}
         />
       </div>

@@ -2,6 +2,7 @@ import { render } from 'preact';
 import type { Locale, MediaResolver, Message } from '../records';
 import { timeOfDay } from '../records';
 import { translate } from '../i18n/catalogue';
+import { nameColourIndex } from '../skins/uiColors';
 import { attachmentContent } from './AttachmentView';
 import { element } from './element';
 import type { RowTemplates } from './rowTemplates';
@@ -17,6 +18,8 @@ export interface MessageBubbleProps {
   mounted?: Element[];
   /** Rows of plain text messages are cloned from these when given. */
   templates?: RowTemplates;
+  /** Shown above the content when the bubble opens a run of one sender's messages in a group. */
+  senderName?: string;
 }
 
 /**
@@ -26,7 +29,23 @@ export interface MessageBubbleProps {
  * An interactive attachment is a small Preact tree of its own at the start of the bubble
  * (rendered while the bubble is still empty); `unmountAttachment` releases it.
  */
-export function MessageBubble({ msg, media, mine, domId, locale, mounted, templates }: MessageBubbleProps): HTMLElement {
+export function MessageBubble(props: MessageBubbleProps): HTMLElement {
+  const row = bubbleRow(props);
+  if (props.senderName) {
+    const bubble = row.firstElementChild!;
+    bubble.insertBefore(senderLabel(props.senderName), bubble.firstChild);
+  }
+  return row;
+}
+
+/** The sender's name in the colour the palette gives to that name. */
+function senderLabel(name: string): HTMLElement {
+  const label = element('div', 'sender-name', name);
+  label.style.color = `var(--ui-name-${nameColourIndex(name)})`;
+  return label;
+}
+
+function bubbleRow({ msg, media, mine, domId, locale, mounted, templates }: MessageBubbleProps): HTMLElement {
   if (msg.kind === 'system') {
     const notice = element('div', 'system');
     notice.id = domId;

@@ -16,6 +16,8 @@ interface Props {
   meSender: string;
   locale: Locale;
   onOpenImage: (url: string) => void;
+  /** Whether incoming bubbles name their sender (a chat of more than two people). */
+  showNames?: boolean;
   /** Called once every message of the list is in the document. */
   onRendered?: () => void;
 }
@@ -35,6 +37,8 @@ type BlockContext = Omit<Props, 'messages' | 'onRendered' | 'onOpenImage' | 'meS
   mounted: Element[];
   templates: RowTemplates;
   isOwn: (sender: string | null) => boolean;
+  /** Sender of the incoming run the last drawn message belongs to; null after anything else. */
+  runSender: string | null;
 };
 
 /** The own-side rule, worked out once per sender rather than once per message. */
@@ -59,16 +63,24 @@ function blockElement(block: DayBlock, ctx: BlockContext): HTMLElement {
     label.textContent = longDate(block.separatorTs, ctx.locale);
     separator.appendChild(label);
     el.appendChild(separator);
+    ctx.runSender = null;
   }
   for (const msg of block.messages) {
+    const mine = ctx.isOwn(msg.sender);
+    // A run of incoming messages from one sender is named once, at its first bubble.
+    const incoming = msg.kind !== 'system' && !mine;
+    const sender = msg.sender ?? '';
+    const opensRun = ctx.showNames && incoming && sender !== '' && sender !== ctx.runSender;
+    ctx.runSender = incoming ? sender : null;
     el.appendChild(MessageBubble({
       msg,
       media: ctx.media,
-      mine: ctx.isOwn(msg.sender),
+      mine,
       domId: `m${msg.id}`,
       locale: ctx.locale,
       mounted: ctx.mounted,
       templates: ctx.templates,
+      senderName: opensRun ? sender : undefined,
     }));
   }
   return el;
@@ -81,7 +93,7 @@ function blockElement(block: DayBlock, ctx: BlockContext): HTMLElement {
  * changes; the chat view's tool state never reaches it.
  */
 export const MessageList = memo(function MessageList(props: Props) {
-  const { messages, media, meSender, locale, onOpenImage, onRendered } = props;
+  const { messages, media, meSender, locale, onOpenImage, onRendered, showNames = false } = props;
   const list = useRef<HTMLDivElement>(null);
   const rendered = useRef(onRendered);
   rendered.current = onRendered;
@@ -89,7 +101,7 @@ export const MessageList = memo(function MessageList(props: Props) {
   useLayoutEffect(() => {
     const container = list.current;
     if (!container) return;
-    const ctx: BlockContext = { media, locale, mounted: [], templates: new RowTemplates(), isOwn: ownSideOf(meSender) };
+    const ctx: BlockContext = { media, locale, showNames, mounted: [], templates: new RowTemplates(), isOwn: ownSideOf(meSender), runSender: null };
     const openPhoto = (event: Event) => {
       const url = photoUrlAt(event.target);
       if (url !== null) onOpenImage(url);
@@ -127,7 +139,7 @@ export const MessageList = memo(function MessageList(props: Props) {
       container.textContent = '';
       container.style.minHeight = '';
     };
-  }, [messages, media, meSender, locale, onOpenImage]);
+  }, [messages, media, meSender, locale, onOpenImage, showNames]);
 
   return <div class="messages" ref={list} />;
 });

@@ -33,6 +33,11 @@ export function longDate(ts: string, locale: Locale): string {
     : `${day} de ${monthName(MONTHS_ES, month)} de ${year}`;
 }
 
+/** "March 2021" in English, "marzo 2021" in every other locale. */
+export function monthAndYear(ts: string, locale: Locale): string {
+  return `${monthName(locale === 'en' ? MONTHS_EN : MONTHS_ES, monthOf(ts))} ${yearOf(ts)}`;
+}
+
 export function shortMonthName(month: number, locale: Locale): string {
   return monthName(locale === 'en' ? SHORT_EN : SHORT_ES, month);
 }

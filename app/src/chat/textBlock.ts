@@ -1,5 +1,19 @@
 import { linkPieces } from './links';
 
+/** Where an address may break: after a slash (not inside "//"), before "?" and "&", after "=". */
+const ADDRESS_BREAK = /(?<=\/)(?!\/)|(?=[?&])|(?<==)/;
+
+/**
+ * The address as text with a line-break opportunity (<wbr>) at each of its separators, so a long
+ * address wraps between its parts instead of leaving single characters on a line of their own.
+ */
+function appendBreakable(link: HTMLElement, address: string): void {
+  address.split(ADDRESS_BREAK).forEach((part, i) => {
+    if (i > 0) link.appendChild(document.createElement('wbr'));
+    link.appendChild(document.createTextNode(part));
+  });
+}
+
 /** A message text as plain and link pieces, every piece inserted as text. */
 export function textBlock(text: string): HTMLElement {
   const block = document.createElement('div');
@@ -10,7 +24,7 @@ export function textBlock(text: string): HTMLElement {
       link.href = piece.text;
       link.target = '_blank';
       link.rel = 'noopener noreferrer';
-      link.textContent = piece.text;
+      appendBreakable(link, piece.text);
       block.appendChild(link);
     } else {
       const span = document.createElement('span');

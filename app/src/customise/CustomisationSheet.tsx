@@ -45,8 +45,8 @@ export function CustomisationSheet(props: CustomisationSheetProps) {
 
   return (
     <div class="sheet-overlay" onClick={onClose}>
-      <div class="sheet customise" role="dialog" aria-modal="true" onClick={(event) => event.stopPropagation()}>
-        <h2>{t('chat.settings')}</h2>
+      <div class="sheet customise" role="dialog" aria-modal="true" aria-labelledby="customise-title" onClick={(event) => event.stopPropagation()}>
+        <h2 id="customise-title">{t('chat.settings')}</h2>
         <label class="field">
           <span>{t('settings.name')}</span>
           <input type="text" value={name} onInput={(event) => setName(event.currentTarget.value)} />

@@ -2,10 +2,10 @@ import { describe, expect, it } from 'vitest';
 import { MESSAGES, translate, translateIn } from './catalogue';
 
 describe('message catalogue', () => {
-  it('has the same 40 keys in both languages', () => {
+  it('has the same 41 keys in both languages', () => {
     const es = Object.keys(MESSAGES.es).sort();
     const en = Object.keys(MESSAGES.en).sort();
-    expect(es).toHaveLength(40);
+    expect(es).toHaveLength(41);
     expect(en).toEqual(es);
     for (const key of es) {
       expect(MESSAGES.es[key], key).toMatch(/\S/);
@@ -20,6 +20,7 @@ describe('message catalogue', () => {
     ['en', 'search.placeholder', 'Search this conversation\u2026'],
     ['es', 'settings.who_are_you', '¿Quién eres tú en esta conversación?'],
     ['en', 'chat.settings', 'Customize'],
+    ['en', 'settings.none_of_them', 'None of them'],
     ['en', 'brand.name', 'KivoraChat'],
     ['en', 'media.unplayable', "Can't play this file"],
     ['es', 'media.save', 'Guardar archivo'],

@@ -15,6 +15,8 @@ export interface ImportResult {
   parse: ParseResult;
   media: ImportMediaResolver;
   report: ImportReport;
+  /** The names the export came under: the chat file's path in the archive, and the archive's own when known. */
+  names: string[];
 }
 
 export const NO_CHAT_FILE = 'No se encontró el archivo de chat (.txt) dentro del .zip.';
@@ -59,7 +61,7 @@ export function readExportArchive(bytes: Uint8Array): ImportResult {
   if (chat === undefined) throw new Error(NO_CHAT_FILE);
   const parse = parseChat(utf8.decode(chat.data));
   const media = importMediaResolver(mediaMapOf(entries, chat));
-  return { parse, media, report: reportOf(parse, media) };
+  return { parse, media, report: reportOf(parse, media), names: [chat.name] };
 }
 
 /**
@@ -71,5 +73,7 @@ export async function importExportFile(file: Blob, pause: Promise<unknown> = Pro
   // A failed read is reported once the pause is over, by the await below.
   reading.catch(() => {});
   await pause;
-  return readExportArchive(new Uint8Array(await reading));
+  const result = readExportArchive(new Uint8Array(await reading));
+  if (file instanceof File) result.names.push(file.name);
+  return result;
 }

@@ -66,7 +66,7 @@ describe('LibraryHome drawing', () => {
     const [first, second] = $$('.kv-body li');
     const [entry, remove] = [...first.querySelectorAll('button')];
     expect(entry.querySelector('b')?.textContent).toBe('Nosotros');
-    expect(entry.querySelector('span')?.textContent).toBe(' · 2021-03-04 – 2023-01-02');
+    expect(entry.querySelector('span')?.textContent).toBe('2021-03-04 – 2023-01-02');
     expect(entry.className).toBe('');
     expect(remove.className).toBe('remove');
     expect(remove.textContent).toBe('✕');

@@ -120,9 +120,9 @@ export function LibraryHome({
                 onClick={() => select(entry.id)}
               >
                 <b>{entry.title}</b>
+                {/* The dates always stand on their own line under the title, so no separator leads them. */}
                 {entry.dateRange && (
                   <span>
-                    {' · '}
                     {String(entry.dateRange.from).slice(0, 10)}
                     {' – '}
                     {String(entry.dateRange.to).slice(0, 10)}

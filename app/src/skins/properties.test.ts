@@ -1,4 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
+import { UI_PROPERTIES, uiColours } from './uiColors';
 import { applySkin, systemPrefersDark } from './applySkin';
 import { findSkin } from './catalogue';
 import { MANAGED_PROPERTIES } from './keys';
@@ -91,6 +92,14 @@ describe('applySkin', () => {
     applySkin(kivora, 'noche');
     applySkin(testTheme('bare', []), undefined);
     for (const name of MANAGED_PROPERTIES) expect(root.style.getPropertyValue(name)).toBe('');
+  });
+
+  it('sets the interface colours worked out from the palette, and leaves them to the stylesheet without one', () => {
+    applySkin(kivora, 'noche');
+    expect(root.style.getPropertyValue('--ui-sheet-bg')).toBe('#27314b');
+    expect(root.style.getPropertyValue('--ui-accent')).toBe(uiColours(kivora.palettes[1].colors, 'dark').get('--ui-accent'));
+    applySkin(kivora, undefined);
+    for (const name of UI_PROPERTIES) expect(root.style.getPropertyValue(name)).toBe('');
   });
 
   it.each([

@@ -15,10 +15,14 @@ describe('sceneDocument', () => {
     expect(sceneDocument(theme, 'dawn')).toBe(
       '<!doctype html><meta charset="utf-8">'
       + '<meta http-equiv="Content-Security-Policy" content="default-src \'none\'; style-src \'unsafe-inline\'; img-src data:; font-src data:">'
-      + '<style>:root{--wa-bg:#fafafa;--text:#111111;--doodle-opacity:0.2;--bubble-in-radius:12px;}</style>'
+      + '<style>:root{color-scheme:light;--wa-bg:#fafafa;--text:#111111;--doodle-opacity:0.2;--bubble-in-radius:12px;}</style>'
       + '<style>.moon{color:var(--wa-bg)}</style>'
       + '<body><div class="moon"></div></body>',
     );
+  });
+
+  it('gives the scene the dark colour scheme of a dark palette', () => {
+    expect(sceneDocument(theme, 'dusk')).toContain('<style>:root{color-scheme:dark;--wa-bg:#0a0a0a;');
   });
 
   it('has an empty :root rule for a palette the theme lacks', () => {
@@ -46,6 +50,7 @@ describe('SceneFrame', () => {
     expect(frame.getAttribute('referrerpolicy')).toBe('no-referrer');
     expect(frame.getAttribute('aria-hidden')).toBe('true');
     expect(frame.getAttribute('tabindex')).toBe('-1');
+    expect(frame.style.colorScheme).toBe('light');
   });
 
   it('is a new frame when the palette changes', () => {
@@ -55,6 +60,7 @@ describe('SceneFrame', () => {
     const second = container.querySelector('iframe')!;
     expect(second).not.toBe(first);
     expect(second.getAttribute('srcdoc')).toContain('--wa-bg:#0a0a0a;--doodle-opacity:0;');
+    expect(second.style.colorScheme).toBe('dark');
     rerender(<SceneFrame theme={theme} paletteId="dusk" />);
     expect(container.querySelector('iframe')).toBe(second);
   });

@@ -11,7 +11,10 @@ export const SCENE_POLICY = "default-src 'none'; style-src 'unsafe-inline'; img-
  */
 export function sceneDocument(theme: ThemeDescriptor, paletteId: string | undefined): string | undefined {
   if (!theme.scene) return undefined;
-  let properties = '';
+  // The palette's appearance is the scene's colour scheme: light-dark() and the system colours in
+  // the scene follow the palette rather than the system's dark-mode setting.
+  const palette = theme.palettes.find((p) => p.id === paletteId);
+  let properties = palette ? `color-scheme:${palette.appearance === 'dark' ? 'dark' : 'light'};` : '';
   for (const [name, value] of paletteProperties(theme, paletteId).set) properties += `${name}:${value};`;
   return '<!doctype html><meta charset="utf-8">'
     + `<meta http-equiv="Content-Security-Policy" content="${SCENE_POLICY}">`

@@ -6,17 +6,41 @@ import type { BaseConfig, MediaResolver, Message } from '../records';
 import { useGlobalSettings } from '../settings/useSettings';
 import { systemPrefersDark, useAppliedSkin } from '../skins/applySkin';
 import { chooseStandaloneSkin } from '../skins/choose';
+import { sendersByActivity } from '../chat/senders';
+import { exporterOf, monthRange } from './importedChat';
 import { ImportScreen } from './ImportScreen';
+import { MeSenderPrompt } from './MeSenderPrompt';
 import { BUILTIN_PAGE_CONFIG, prebuiltMediaResolver, readPrebuiltPage } from './pageConfig';
 import { WelcomeCard } from './WelcomeCard';
 
 const NO_THEMES: never[] = [];
 const NO_PARTICIPANTS: string[] = [];
+/** The stand-alone page shows its texts in Spanish. */
+const LOCALE = 'es';
+
+/** An imported export with what the page works out from it once. */
+interface Imported {
+  result: ImportResult;
+  senders: string[];
+  suggested: string | undefined;
+  subtitle: string | undefined;
+}
+
+function importedFrom(result: ImportResult): Imported {
+  const senders = sendersByActivity(result.parse.messages);
+  return {
+    result,
+    senders,
+    suggested: exporterOf(senders, result.names),
+    subtitle: monthRange(result.parse.messages, LOCALE),
+  };
+}
 
 export function StandaloneShell() {
   const [prebuilt] = useState(() => readPrebuiltPage());
   const { settings, update } = useGlobalSettings();
-  const [imported, setImported] = useState<ImportResult | null>(null);
+  const [imported, setImported] = useState<Imported | null>(null);
+  const [asking, setAsking] = useState(false);
   const [entered, setEntered] = useState(false);
 
   const config = prebuilt?.config ?? BUILTIN_PAGE_CONFIG;
@@ -25,12 +49,14 @@ export function StandaloneShell() {
 
   const prebuiltMedia = useMemo(() => prebuilt && prebuiltMediaResolver(prebuilt.mediaFiles), [prebuilt]);
   const baseConfig = useMemo<BaseConfig>(
-    () => ({ title: config.title, subtitle: config.subtitle, dedication: config.dedication }),
-    [config],
+    () => ({ title: config.title, subtitle: imported ? imported.subtitle : config.subtitle, dedication: config.dedication }),
+    [config, imported],
   );
 
   let messages: Message[];
   let media: MediaResolver;
+  let meSender = config.meSender;
+  let participants = NO_PARTICIPANTS;
   if (prebuilt && prebuiltMedia) {
     if (!entered) {
       return (
@@ -47,24 +73,47 @@ export function StandaloneShell() {
     messages = prebuilt.messages;
     media = prebuiltMedia;
   } else if (imported) {
-    messages = imported.parse.messages;
-    media = imported.media;
+    messages = imported.result.parse.messages;
+    media = imported.result.media;
+    participants = imported.senders;
+    // The saved answer when it names one of this export's senders (or none of them), else the guess.
+    const saved = settings.meSender;
+    meSender = typeof saved === 'string' && (saved === '' || participants.includes(saved)) ? saved : imported.suggested ?? '';
   } else {
-    return <ImportScreen onLoaded={setImported} />;
+    const onLoaded = (result: ImportResult) => {
+      const next = importedFrom(result);
+      setImported(next);
+      const saved = settings.meSender;
+      setAsking(next.senders.length > 0 && !(typeof saved === 'string' && next.senders.includes(saved)));
+    };
+    return <ImportScreen onLoaded={onLoaded} />;
   }
 
   return (
+    <>
     <ChatView
       messages={messages}
       media={media}
-      meSender={config.meSender}
+      meSender={meSender}
       baseConfig={baseConfig}
       settings={settings}
       skin={skin.skinId}
       paletteId={skin.paletteId}
       carriedThemes={NO_THEMES}
-      participants={NO_PARTICIPANTS}
+      participants={participants}
       onSettings={update}
     />
+    {asking && imported && (
+      <MeSenderPrompt
+        senders={imported.senders}
+        suggested={imported.suggested}
+        locale={LOCALE}
+        onAnswer={(answer) => {
+          update({ meSender: answer });
+          setAsking(false);
+        }}
+      />
+    )}
+    </>
   );
 }

@@ -10,11 +10,13 @@ export interface PageConfig {
   signature?: string;
 }
 
-/** Every imported export shows as this chat; messages sent by `meSender` appear as one's own. */
+/**
+ * Every imported export shows as this chat. Its subtitle is the export's own months and its own
+ * sender the reader's answer to the page's question, so neither is fixed here.
+ */
 export const BUILTIN_PAGE_CONFIG: PageConfig = {
   title: 'Nuestra conversación',
-  subtitle: 'ene – dic',
-  meSender: 'Yo',
+  meSender: '',
   defaultSkin: 'classic',
 };
 
