@@ -10,6 +10,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { strToU8, zipSync } from 'fflate';
 import { chromium } from 'playwright-core';
+import { makeMedia } from '../../tools/media/make-media.mjs';
 import { makePng } from './lib/fixtures.mjs';
 import { serveFolder } from './lib/staticServer.mjs';
 
@@ -57,15 +58,20 @@ function exportZip(folder, chat, extra = {}) {
 
 const groupZip = () => exportZip('Grupo', GROUP_CHAT, {
   'Grupo/00000001-PHOTO-2021-03-02.jpg': makePng(320, 200, [40, 120, 90]),
-  'Grupo/00000002-AUDIO-2021-03-02.opus': new Uint8Array(64),
+  'Grupo/00000002-AUDIO-2021-03-02.opus': voiceNote,
 });
 
 let browser;
 let server;
 let work;
 
+// A real voice note, so that the player is measured with its controls built.
+let voiceNote;
+
 before(async () => {
   work = mkdtempSync(join(tmpdir(), 'kivora-legibility-'));
+  const media = makeMedia(join(work, 'media'));
+  voiceNote = readFileSync(join(work, 'media', media.find((file) => file.type === 'audio/ogg' && !file.broken).name));
   cpSync(dist, join(work, 'kivora'), { recursive: true });
   server = await serveFolder(work);
   browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_FLAGS });

@@ -58,6 +58,9 @@ before(async () => {
     name: 'WhatsApp Chat with Ana.zip', mimeType: 'application/zip', buffer: exportZip(),
   });
   await page.waitForSelector(`#m${files.length}`);
+  // The page asks once who the reader is; the export's name makes the other sender the suggestion.
+  await page.click('.me-prompt .skin-option.active');
+  await page.waitForSelector('.me-prompt', { state: 'detached' });
 });
 
 after(async () => {
