@@ -4,7 +4,7 @@ import { CustomisationSheet } from '../customise/CustomisationSheet';
 import { SceneFrame } from '../skins/SceneFrame';
 import { findCarriedTheme, findSkin, skinOptions } from '../skins/catalogue';
 import { ChatHeader } from './ChatHeader';
-import { buildDateIndex } from './dates';
+import { buildDateIndex, firstDayOfMonth } from './dates';
 import { DateSheet } from './DateSheet';
 import { GalleryControls } from './GalleryControls';
 import { GoToBottom, isFarFromEnd } from './GoToBottom';
@@ -18,6 +18,7 @@ import { useMatchHighlight } from './useMatchHighlight';
 import { usePhotoGallery } from './usePhotoGallery';
 import { useListReady } from './useListReady';
 import { shownSubtitle, shownTitle } from './title';
+import { InfoSheet } from '../info/InfoSheet';
 
 export interface ChatViewProps {
   messages: Message[];
@@ -47,6 +48,7 @@ export function ChatView(props: ChatViewProps) {
   const [enlarged, setEnlarged] = useState<string | null>(null);
   const [customising, setCustomising] = useState(false);
   const [dateSheetOpen, setDateSheetOpen] = useState(false);
+  const [infoOpen, setInfoOpen] = useState(false);
   const [showGoToBottom, setShowGoToBottom] = useState(false);
   const body = useRef<HTMLDivElement>(null);
 
@@ -66,6 +68,7 @@ export function ChatView(props: ChatViewProps) {
 
   const onOpenImage = useCallback((url: string) => setEnlarged(url), []);
   const closeLightbox = useCallback(() => setEnlarged(null), []);
+  const closeInfo = useCallback(() => setInfoOpen(false), []);
   const gallery = usePhotoGallery(messages, media, enlarged, setEnlarged);
   const onScroll = () => {
     if (body.current) setShowGoToBottom(isFarFromEnd(body.current));
@@ -93,7 +96,7 @@ export function ChatView(props: ChatViewProps) {
       },
       end: goToBottom,
     },
-    enlarged === null && !dateSheetOpen && !customising,
+    enlarged === null && !dateSheetOpen && !customising && !infoOpen,
   );
 
   return (
@@ -106,6 +109,7 @@ export function ChatView(props: ChatViewProps) {
         onBack={onBack}
         onSearch={search.open}
         onDate={() => setDateSheetOpen(true)}
+        onInfo={() => setInfoOpen(true)}
         onSettings={() => setCustomising(true)}
       />
       {search.isOpen && (
@@ -150,6 +154,25 @@ export function ChatView(props: ChatViewProps) {
           locale={locale}
           onJump={(day) => jump(`day-${day}`, false)}
           onClose={() => setDateSheetOpen(false)}
+        />
+      )}
+      {infoOpen && (
+        <InfoSheet
+          messages={messages}
+          media={media}
+          title={shownTitle(settings, baseConfig)}
+          subtitle={shownSubtitle(settings, baseConfig)}
+          locale={locale}
+          onJumpToMessage={(id) => {
+            setInfoOpen(false);
+            jump(`m${id}`, true);
+          }}
+          onJumpToMonth={(month) => {
+            setInfoOpen(false);
+            const day = firstDayOfMonth(dateIndex(), month);
+            if (day !== null) jump(`day-${day}`, false);
+          }}
+          onClose={closeInfo}
         />
       )}
       {customising && (

@@ -1,0 +1,99 @@
+// Runs the insights of a conversation without freezing the chat: in a worker when the page can
+// start one, otherwise on the page in slices of a few milliseconds. Either way the page only
+// ever works in short tasks: it hands the worker the messages a slice at a time.
+import type { Message } from '../records';
+import { soon, sliceDeadline } from '../chat/soon';
+import { InsightTally, type InsightMessage, type Insights } from './insights';
+
+/** Longest stretch of work on the page between two yields. */
+export const SLICE_MS = 8;
+/** Messages handled between two looks at the clock. */
+const STEP = 500;
+
+export type InsightsPath = 'worker' | 'slices';
+
+export interface InsightsRun {
+  result: Promise<Insights>;
+  /** Where the figures are being worked out. */
+  path: () => InsightsPath;
+  cancel: () => void;
+}
+
+/** Only what the insights read, so that a worker is not sent the raw export lines. */
+function slim(msg: Message): InsightMessage {
+  return { ts: msg.ts, sender: msg.sender, kind: msg.kind, text: msg.text, attachment: msg.attachment ? 1 : undefined };
+}
+
+/** Calls `step(from)` in short tasks until it has gone past every message; `step` returns where it stopped. */
+function inSlices(count: number, step: (from: number, shouldStop: () => boolean) => number, done: () => void): () => void {
+  let next = 0;
+  let cancelTask = () => {};
+  const run = () => {
+    next = step(next, sliceDeadline(SLICE_MS));
+    if (next >= count) done();
+    else cancelTask = soon(run);
+  };
+  cancelTask = soon(run);
+  return () => cancelTask();
+}
+
+function onThePage(messages: readonly Message[], resolve: (insights: Insights) => void): () => void {
+  const tally = new InsightTally();
+  return inSlices(messages.length, (from, shouldStop) => {
+    let at = from;
+    do {
+      tally.add(messages.slice(at, at + STEP));
+      at += STEP;
+    } while (at < messages.length && !shouldStop());
+    return at;
+  }, () => resolve(tally.result()));
+}
+
+function startWorker(): Worker | null {
+  if (typeof Worker === 'undefined') return null;
+  try {
+    return new Worker(new URL('./insights.worker.ts', import.meta.url), { type: 'module' });
+  } catch {
+    return null;
+  }
+}
+
+export function runInsights(messages: readonly Message[]): InsightsRun {
+  let path: InsightsPath = 'worker';
+  let cancel = () => {};
+  const result = new Promise<Insights>((resolve) => {
+    const fallBack = () => {
+      cancel();
+      path = 'slices';
+      cancel = onThePage(messages, resolve);
+    };
+    const worker = startWorker();
+    if (!worker) {
+      fallBack();
+      return;
+    }
+    // A worker that cannot be loaded (a page opened from a file, a scheme that serves no workers) says so here.
+    worker.onerror = (event) => {
+      event.preventDefault();
+      worker.terminate();
+      fallBack();
+    };
+    worker.onmessage = (event: MessageEvent<Insights>) => {
+      worker.terminate();
+      resolve(event.data);
+    };
+    const stopSending = inSlices(messages.length, (from, shouldStop) => {
+      let at = from;
+      do {
+        worker.postMessage(messages.slice(at, at + STEP).map(slim));
+        at += STEP;
+      } while (at < messages.length && !shouldStop());
+      return at;
+    }, () => worker.postMessage([]));
+    cancel = () => {
+      stopSending();
+      worker.terminate();
+    };
+  });
+  return { result, path: () => path, cancel: () => cancel() };
+}
