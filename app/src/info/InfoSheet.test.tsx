@@ -1,5 +1,5 @@
-import { fireEvent, render, waitFor } from '@testing-library/preact';
-import { describe, expect, it, vi } from 'vitest';
+import { cleanup, fireEvent, render, waitFor } from '@testing-library/preact';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { attachment, message, resolver } from '../chat/testMessages';
 import { InfoSheet } from './InfoSheet';
 
@@ -18,6 +18,8 @@ function open(overrides: Partial<Parameters<typeof InfoSheet>[0]> = {}) {
   const view = render(<InfoSheet {...props} />);
   return { ...props, container: view.container };
 }
+
+afterEach(cleanup);
 
 const tab = (container: Element, id: string) => container.querySelector<HTMLButtonElement>(`[data-tab="${id}"]`)!;
 

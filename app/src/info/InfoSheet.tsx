@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useState } from 'preact/hooks';
+import { useLayoutEffect, useMemo, useState } from 'preact/hooks';
 import type { Locale, MediaResolver, Message } from '../records';
 import { translate, type MessageKey } from '../i18n/catalogue';
 import { DocsTab } from './DocsTab';
@@ -45,7 +45,8 @@ export function InfoSheet({ messages, media, title, subtitle, locale, onJumpToMe
     };
   }, [messages, media]);
 
-  useEffect(() => {
+  // A layout effect: the sheet takes Escape from the moment it is shown.
+  useLayoutEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (event.key !== 'Escape' || event.defaultPrevented) return;
       event.preventDefault();
