@@ -1,10 +1,13 @@
 import { max } from 'd3-array';
 import { scaleSqrt } from 'd3-scale';
+import { useRef } from 'preact/hooks';
 import type { Locale } from '../records';
 import { translate } from '../i18n/catalogue';
 import { formatCount, weekdayLongName, weekdayName } from './format';
+import { useWidth } from './useWidth';
 
-const CELL = 22;
+/** Largest cell side, in pixels; cells shrink to fit a narrow window. */
+const MAX_CELL = 22;
 const GAP = 2;
 const LEFT = 44;
 const TOP = 16;
@@ -19,14 +22,17 @@ interface Props {
 
 /** Activity by weekday and hour as a 7 × 24 grid whose cells darken with the number of messages. */
 export function HourHeatmap({ hours, locale }: Props) {
+  const figure = useRef<HTMLElement>(null);
+  const available = useWidth(figure, LEFT + 24 * (MAX_CELL + GAP));
+  const CELL = Math.max(6, Math.min(MAX_CELL, Math.floor((available - LEFT) / 24) - GAP));
   const title = translate(locale, 'info.activity');
   const strength = scaleSqrt().domain([0, Math.max(1, max(hours) ?? 0)]).range([0, 1]);
   const width = LEFT + 24 * (CELL + GAP);
   const height = TOP + 7 * (CELL + GAP);
   return (
-    <figure class="info-chart">
+    <figure class="info-chart" ref={figure}>
       <figcaption class="info-section-title" id="info-hours-title">{title}</figcaption>
-      <svg class="info-hours" viewBox={`0 0 ${width} ${height}`} role="img" aria-labelledby="info-hours-title">
+      <svg class="info-hours" width={width} height={height} viewBox={`0 0 ${width} ${height}`} role="img" aria-labelledby="info-hours-title">
         {[0, 6, 12, 18].map((hour) => (
           <text key={hour} class="info-axis" x={LEFT + hour * (CELL + GAP)} y={TOP - 5}>{hour}</text>
         ))}
