@@ -100,8 +100,10 @@ function monthKeyOf(monthIndex: number): string {
 
 /** Candidates for an emoji: the symbol blocks and the surrogates of the pictograph planes. */
 const EMOJI_HINT = /[\u00a9\u00ae\u203c-\u3299\ud83c-\ud83e]/;
-/** A stretch of emoji material: pictographs, flag letters, skin tones, joiners, variation selectors, tags, keycaps. */
-const EMOJI_RUN = /(?:[#*0-9]\uFE0F?\u20E3|[\p{Extended_Pictographic}\p{Regional_Indicator}\p{Emoji_Modifier}\u200D\uFE0F\u{E0020}-\u{E007F}])+/gu;
+/** Pictographs of the Basic Multilingual Plane (the other planes' emoji are told by their surrogates). */
+const PICTOGRAPH = /\p{Extended_Pictographic}/u;
+/** Whether each BMP unit is emoji material: 0 not looked at yet, 1 yes, 2 no. */
+const bmpMaterial = new Uint8Array(0x10000);
 /** A grapheme that shows as an emoji: an emoji-style character, a flag letter, a pictograph asking for emoji style, or a keycap. */
 const EMOJI_GRAPHEME = /\p{Emoji_Presentation}|\p{Regional_Indicator}|\p{Extended_Pictographic}\uFE0F|\u20E3/u;
 const LINK = /https?:\/\/\S+/g;
@@ -133,6 +135,36 @@ function classOf(unit: number): number {
   return found;
 }
 
+/** A word as written, met before: the index of the folded word it counts for, or -1 when it counts for none. */
+interface Spelling {
+  text: string;
+  word: number;
+  /** Another spelling with the same hash. */
+  next: Spelling | undefined;
+}
+
+/**
+ * How many UTF-16 units of emoji material start at `i`: a pictograph (every character of the
+ * emoji planes, tags included), a joiner, a variation selector, a keycap mark, or a keycap's
+ * digit, "#" or "*"; 0 for anything else.
+ */
+function emojiMaterialAt(text: string, i: number): number {
+  const unit = text.charCodeAt(i);
+  if (unit >= 0xd800 && unit <= 0xdbff) {
+    // U+1F000–U+1FAFF (pictographs, flags, skin tones) and U+E0020–U+E007F (tags of subdivision flags).
+    return unit === 0xd83c || unit === 0xd83d || unit === 0xd83e || unit === 0xdb40 ? 2 : 0;
+  }
+  if (unit === 0x200d || unit === 0xfe0f || unit === 0x20e3) return 1;
+  if ((unit >= 0x30 && unit <= 0x39) || unit === 0x23 || unit === 0x2a) {
+    const next = text.charCodeAt(i + 1);
+    return next === 0x20e3 || (next === 0xfe0f && text.charCodeAt(i + 2) === 0x20e3) ? 1 : 0;
+  }
+  if (unit < 0xa9) return 0;
+  let material = bmpMaterial[unit];
+  if (material === 0) bmpMaterial[unit] = material = PICTOGRAPH.test(String.fromCharCode(unit)) ? 1 : 2;
+  return material === 1 ? 1 : 0;
+}
+
 interface SenderTally {
   messages: number;
   words: number;
@@ -153,11 +185,14 @@ export class InsightTally {
   private readonly hours = new Array<number>(7 * 24).fill(0);
   private readonly senders = new Map<string, SenderTally>();
   private readonly emoji = new Map<string, number>();
-  private readonly words = new Map<string, number>();
-  /** The spelling shown for a folded word: an accented one is preferred to the bare fold. */
-  private readonly spellings = new Map<string, string>();
-  /** Folded form of each spelling met. */
-  private readonly folds = new Map<string, string>();
+  /** Each folded word counted, by its index. */
+  private readonly wordKeys: string[] = [];
+  private readonly wordCounts: number[] = [];
+  private readonly wordIndex = new Map<string, number>();
+  /** The spelling shown for each folded word: an accented one is preferred to the bare fold. */
+  private readonly spellings: string[] = [];
+  /** Every spelling met, by a hash of its characters, with what it counts as. */
+  private readonly spellingTable = new Map<number, Spelling>();
   /** Emoji graphemes of each stretch of emoji material met. */
   private readonly emojiRuns = new Map<string, string[]>();
   private previousSender: string | null = null;
@@ -167,12 +202,18 @@ export class InsightTally {
   private lastDayNumber = Number.NaN;
 
   add(messages: readonly InsightMessage[]): void {
+    let lastName: string | null = null;
+    let sender: SenderTally | undefined;
     for (const msg of messages) {
       if (msg.kind === 'system') continue;
       this.messages++;
       const name = msg.sender ?? '';
-      let sender = this.senders.get(name);
-      if (!sender) this.senders.set(name, (sender = { messages: 0, words: 0, media: 0, replies: [] }));
+      // Runs of messages from one sender are the rule: look the sender up only when it changes.
+      if (name !== lastName || !sender) {
+        lastName = name;
+        sender = this.senders.get(name);
+        if (!sender) this.senders.set(name, (sender = { messages: 0, words: 0, media: 0, replies: [] }));
+      }
       sender.messages++;
       if (msg.attachment) {
         this.media++;
@@ -214,7 +255,8 @@ export class InsightTally {
 
   /** Counts the text's emoji and words; returns how many words it has. */
   private addText(text: string): number {
-    if (EMOJI_HINT.test(text)) this.addEmoji(text);
+    const hint = EMOJI_HINT.exec(text);
+    if (hint) this.addEmoji(text, hint.index);
     return this.addWords(text.includes('http') ? text.replace(LINK, ' ') : text);
   }
 
@@ -222,40 +264,58 @@ export class InsightTally {
    * Splits each stretch of emoji material into graphemes. Stretches repeat endlessly in a chat
    * ("😂😂", "❤️"), so each is segmented once; segmenting whole texts would cost far more.
    */
-  private addEmoji(text: string): void {
-    for (const [run] of text.matchAll(EMOJI_RUN)) {
-      let found = this.emojiRuns.get(run);
-      if (!found) {
-        graphemes ??= new Intl.Segmenter('und', { granularity: 'grapheme' });
-        found = [...graphemes.segment(run)].map(({ segment }) => segment).filter((g) => EMOJI_GRAPHEME.test(g));
-        this.emojiRuns.set(run, found);
+  private addEmoji(text: string, from: number): void {
+    const length = text.length;
+    let start = -1;
+    for (let i = from; i <= length; i++) {
+      const size = i < length ? emojiMaterialAt(text, i) : 0;
+      if (size > 0) {
+        if (start < 0) start = i;
+        i += size - 1;
+      } else if (start >= 0) {
+        this.addEmojiRun(text.slice(start, i));
+        start = -1;
       }
-      for (const emoji of found) this.emoji.set(emoji, (this.emoji.get(emoji) ?? 0) + 1);
     }
+  }
+
+  private addEmojiRun(run: string): void {
+    let found = this.emojiRuns.get(run);
+    if (!found) {
+      graphemes ??= new Intl.Segmenter('und', { granularity: 'grapheme' });
+      found = [...graphemes.segment(run)].map(({ segment }) => segment).filter((g) => EMOJI_GRAPHEME.test(g));
+      this.emojiRuns.set(run, found);
+    }
+    for (const emoji of found) this.emoji.set(emoji, (this.emoji.get(emoji) ?? 0) + 1);
   }
 
   /**
    * Counts words: runs of letters and digits with their combining marks, apostrophes inside. A
-   * scan over character classes, as a Unicode-aware regular expression costs several times more.
+   * scan over character classes that hashes each word as it goes, so that a word met before is
+   * found without making a string of it: a conversation holds millions of words and a few
+   * thousand different ones.
    */
   private addWords(text: string): number {
     let count = 0;
     let start = -1;
+    let hash = 0;
     const length = text.length;
     for (let i = 0; i <= length; i++) {
-      const kind = i < length ? classOf(text.charCodeAt(i)) : OTHER;
-      if (kind === LETTER) {
-        if (start < 0) start = i;
-      } else if (kind === MARK) {
-        // A mark only continues a word.
-      } else if (kind === APOSTROPHE && start >= 0 && i + 1 < length && classOf(text.charCodeAt(i + 1)) === LETTER) {
-        // An apostrophe between letters belongs to the word.
+      const unit = i < length ? text.charCodeAt(i) : 0x20;
+      const kind = classOf(unit);
+      if (kind === LETTER || (kind === MARK && start >= 0)
+        || (kind === APOSTROPHE && start >= 0 && i + 1 < length && classOf(text.charCodeAt(i + 1)) === LETTER)) {
+        if (start < 0) {
+          start = i;
+          hash = 0;
+        }
+        hash = (Math.imul(hash, 31) + unit) | 0;
       } else if (start >= 0) {
-        const next = i < length ? text.charCodeAt(i) : 0;
         // A lone digit dressed as a keycap is an emoji.
-        if (!(i - start === 1 && (next === 0xfe0f || next === 0x20e3))) {
+        if (!(i - start === 1 && (unit === 0xfe0f || unit === 0x20e3))) {
           count++;
-          this.addWord(text.slice(start, i));
+          const word = this.spellingAt(text, start, i, hash).word;
+          if (word >= 0) this.wordCounts[word]++;
         }
         start = -1;
       }
@@ -263,19 +323,33 @@ export class InsightTally {
     return count;
   }
 
-  private addWord(spelling: string): void {
-    let key = this.folds.get(spelling);
-    if (key === undefined) {
-      key = foldText(spelling).replace(/’/g, "'");
-      this.folds.set(spelling, key);
+  private spellingAt(text: string, start: number, end: number, hash: number): Spelling {
+    const first = this.spellingTable.get(hash);
+    for (let known = first; known; known = known.next) {
+      if (known.text.length === end - start && text.startsWith(known.text, start)) return known;
     }
-    if (key.length < 2 || STOP_WORDS.has(key) || DIGITS_ONLY.test(key)) return;
-    const count = this.words.get(key);
-    this.words.set(key, (count ?? 0) + 1);
-    if (count === undefined || this.spellings.get(key) === key) {
-      const shown = spelling.toLowerCase();
-      if (count === undefined || shown !== key) this.spellings.set(key, shown);
+    const spelling = text.slice(start, end);
+    const met: Spelling = { text: spelling, word: this.wordOf(spelling), next: first };
+    this.spellingTable.set(hash, met);
+    return met;
+  }
+
+  /** The index of the folded word a new spelling counts for, or -1 for a little word or a number. */
+  private wordOf(spelling: string): number {
+    const key = foldText(spelling).replace(/’/g, "'");
+    if (key.length < 2 || STOP_WORDS.has(key) || DIGITS_ONLY.test(key)) return -1;
+    const shown = spelling.toLowerCase();
+    let word = this.wordIndex.get(key);
+    if (word === undefined) {
+      word = this.wordKeys.length;
+      this.wordIndex.set(key, word);
+      this.wordKeys.push(key);
+      this.wordCounts.push(0);
+      this.spellings.push(shown);
+    } else if (this.spellings[word] === key && shown !== key) {
+      this.spellings[word] = shown;
     }
+    return word;
   }
 
   result(): Insights {
@@ -301,7 +375,8 @@ export class InsightTally {
       months: monthSeries(this.months),
       hours: [...this.hours],
       emoji: top(this.emoji, TOP_EMOJI),
-      words: top(this.words, TOP_WORDS).map(({ key, count }) => ({ key: this.spellings.get(key) ?? key, count })),
+      words: top(new Map(this.wordKeys.map((key, i) => [key, this.wordCounts[i]])), TOP_WORDS)
+        .map(({ key, count }) => ({ key: this.spellings[this.wordIndex.get(key) ?? -1] ?? key, count })),
     };
   }
 }
