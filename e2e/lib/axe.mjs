@@ -6,8 +6,8 @@ const require = createRequire(import.meta.url);
 const AXE_SOURCE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
 /**
- * The axe-core violations inside `selector`, as "rule: target" texts. `script` runs a function's
- * source in the page and waits for the promise it returns.
+ * The axe-core violations inside `selector`, as "rule: target" texts. `runAsync` runs a function in
+ * the page with the given arguments and waits for the promise it returns.
  */
 export async function axeViolations(runAsync, selector) {
   const result = await runAsync(

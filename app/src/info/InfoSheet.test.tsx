@@ -72,6 +72,23 @@ describe('chat info sheet', () => {
     expect(onClose).toHaveBeenCalledTimes(3);
   });
 
+  it('starts on the open tab, moves between tabs with the arrow keys and gives the focus back on closing', () => {
+    const opener = document.createElement('button');
+    document.body.append(opener);
+    opener.focus();
+    const { container } = open();
+    expect(document.activeElement).toBe(tab(container, 'media'));
+    fireEvent.keyDown(tab(container, 'media'), { key: 'ArrowLeft' });
+    expect(document.activeElement).toBe(tab(container, 'insights'));
+    expect(tab(container, 'insights').getAttribute('aria-selected')).toBe('true');
+    fireEvent.keyDown(tab(container, 'insights'), { key: 'Home' });
+    fireEvent.keyDown(tab(container, 'media'), { key: 'ArrowRight' });
+    expect(tab(container, 'links').getAttribute('aria-selected')).toBe('true');
+    cleanup();
+    expect(document.activeElement).toBe(opener);
+    opener.remove();
+  });
+
   it('says so when a list is empty', () => {
     const { container } = open({ messages: [], subtitle: null });
     expect(container.querySelector('.info-empty')?.textContent).toBe('No photos, videos or stickers in this chat.');

@@ -1,4 +1,4 @@
-import { useLayoutEffect, useMemo, useState } from 'preact/hooks';
+import { useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { Locale, MediaResolver, Message } from '../records';
 import { translate, type MessageKey } from '../i18n/catalogue';
 import { DocsTab } from './DocsTab';
@@ -45,6 +45,28 @@ export function InfoSheet({ messages, media, title, subtitle, locale, onJumpToMe
     };
   }, [messages, media]);
 
+  const tablist = useRef<HTMLDivElement>(null);
+
+  // The keyboard starts on the open tab, and goes back to where it was when the sheet closes.
+  useLayoutEffect(() => {
+    const before = document.activeElement as HTMLElement | null;
+    tablist.current?.querySelector<HTMLElement>('[aria-selected="true"]')?.focus();
+    return () => {
+      if (before?.isConnected) before.focus();
+    };
+  }, []);
+
+  /** Left and right arrows, Home and End move between the tabs, as in any tab list. */
+  const onTabKey = (event: KeyboardEvent) => {
+    const at = TABS.findIndex(([id]) => id === tab);
+    const to = { ArrowRight: at + 1, ArrowLeft: at - 1, Home: 0, End: TABS.length - 1 }[event.key];
+    if (to === undefined) return;
+    event.preventDefault();
+    const next = TABS[(to + TABS.length) % TABS.length][0];
+    setTab(next);
+    tablist.current?.querySelector<HTMLElement>(`[data-tab="${next}"]`)?.focus();
+  };
+
   // A layout effect: the sheet takes Escape from the moment it is shown.
   useLayoutEffect(() => {
     const onKey = (event: KeyboardEvent) => {
@@ -72,7 +94,7 @@ export function InfoSheet({ messages, media, title, subtitle, locale, onJumpToMe
           </div>
           <button type="button" class="info-close" aria-label={t('info.close')} onClick={onClose}>✕</button>
         </div>
-        <div class="info-tabs" role="tablist" aria-label={t('info.tabs')}>
+        <div class="info-tabs" role="tablist" aria-label={t('info.tabs')} ref={tablist} onKeyDown={onTabKey}>
           {TABS.map(([id, key]) => (
             <button
               type="button"
@@ -82,6 +104,7 @@ export function InfoSheet({ messages, media, title, subtitle, locale, onJumpToMe
               class="info-tab"
               data-tab={id}
               aria-selected={tab === id ? 'true' : 'false'}
+              tabIndex={tab === id ? 0 : -1}
               aria-controls="info-panel"
               onClick={() => setTab(id)}
             >
