@@ -28,20 +28,27 @@ function nextFrame(): Promise<number> {
 
 const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
-/** The longest gap between two frames from now until `stop`. */
-function watchFrames(): () => number {
+interface FrameGaps {
+  longest: number;
+  /** Gaps longer than 50 ms, the most a reader should ever wait for the next frame. */
+  over50: number;
+  frames: number;
+}
+
+/** Watches the gaps between frames from now until the returned function is called. */
+function watchFrames(): () => FrameGaps {
   let last = performance.now();
-  let longest = 0;
+  const gaps: number[] = [];
   let running = true;
   const tick = (now: number) => {
-    longest = Math.max(longest, now - last);
+    gaps.push(now - last);
     last = now;
     if (running) requestAnimationFrame(tick);
   };
   requestAnimationFrame(tick);
   return () => {
     running = false;
-    return longest;
+    return { longest: Math.max(0, ...gaps), over50: gaps.filter((gap) => gap > 50).length, frames: gaps.length };
   };
 }
 
@@ -113,17 +120,20 @@ async function mount() {
   return { rows: app.querySelectorAll('.row, .system').length };
 }
 
-/** The insights worked out in the background while the chat is shown, and the chat's longest frame gap meanwhile. */
+/**
+ * The insights worked out in the background while the chat is shown, with the chat's frame gaps
+ * meanwhile, and the idle chat's own over as long a time, right after.
+ */
 async function background() {
-  const idleStop = watchFrames();
-  await pause(1000);
-  const idleGap = idleStop();
   const stop = watchFrames();
   const start = performance.now();
   const run = runInsights(messages);
   await run.result;
   const wall = performance.now() - start;
-  return { wall, longestGap: stop(), idleGap, path: run.path() };
+  const busy = stop();
+  const stopIdle = watchFrames();
+  await pause(wall);
+  return { wall, busy, idle: stopIdle(), path: run.path() };
 }
 
 /** Time from the click on a header button until its sheet's first item is painted. */

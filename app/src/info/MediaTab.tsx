@@ -7,7 +7,7 @@ import { byMonth, type MediaItem } from './overview';
 import { useProgressive } from './useProgressive';
 
 /** Tiles drawn per step as the reader scrolls down the grid. */
-const PAGE = 120;
+const PAGE = 60;
 
 interface Props {
   items: MediaItem[];
