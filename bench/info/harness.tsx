@@ -136,17 +136,15 @@ async function background() {
   return { wall, busy, idle: stopIdle(), path: run.path() };
 }
 
-/** Time from the click on a header button until its sheet's first item is painted. */
+/** Time from the click on a header button until the frame that paints its sheet's first item has been produced. */
 async function openSheet(button: string, ready: string, close: () => void) {
   const times: number[] = [];
   for (let round = 0; round < 7; round++) {
     const start = performance.now();
     document.querySelector<HTMLButtonElement>(button)!.click();
-    await new Promise<void>((resolve) => {
-      const check = () => (document.querySelector(ready) ? resolve() : requestAnimationFrame(check));
-      check();
-    });
-    times.push((await nextFrame()) - start);
+    let painted = await nextFrame();
+    while (!document.querySelector(ready)) painted = await nextFrame();
+    times.push(painted - start);
     close();
     await pause(300);
   }
