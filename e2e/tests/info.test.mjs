@@ -34,6 +34,15 @@ function conversation() {
 }
 
 const PDF = '%PDF-1.4\n%%EOF\n';
+const shots = process.env.KIVORA_SHOTS_DIR;
+
+/** Saves a screenshot of the window when KIVORA_SHOTS_DIR is set. */
+async function shot(name) {
+  if (!shots) return;
+  fs.mkdirSync(shots, { recursive: true });
+  await app.asyncScript(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+  fs.writeFileSync(path.join(shots, `${name}.png`), Buffer.from(await app.driver.takeScreenshot(), 'base64'));
+}
 let app;
 let savePath;
 
@@ -161,6 +170,7 @@ describe('chat info', () => {
         reply: document.querySelector('.info-sender[data-sender="Luis"] td:last-child').textContent,
       };
     });
+    await shot('desktop-info-insights');
     assert.equal(seen.path, 'worker');
     assert.deepEqual(seen.senders, ['Luis 243', 'Ana 4']);
     assert.equal(seen.totals[0], '247');
@@ -209,6 +219,28 @@ describe('chat info', () => {
     await app.script(() => document.querySelector('.info-month[data-month="2024-04"] .info-bar-hit')
       .dispatchEvent(new MouseEvent('click', { bubbles: true })));
     await expectJumpTo('day-2024-04-07', false);
+  });
+
+  it('fits a narrow window with its four tabs in one row', async () => {
+    const rect = await app.driver.manage().window().getRect();
+    await app.driver.manage().window().setRect({ width: 360, height: 720 });
+    try {
+      await until(() => window.innerWidth <= 360, 'the narrow window');
+      await openInfo();
+      await showTab('insights');
+      await until(() => document.querySelector('.info-sender') !== null, 'the insights');
+      const fit = await app.script(() => {
+        const tabs = [...document.querySelectorAll('.info-tab')];
+        return { sheet: document.querySelector('.info-sheet').getBoundingClientRect().right <= window.innerWidth,
+          tabs: tabs.every((tab) => tab.scrollWidth <= tab.clientWidth) };
+      });
+      await shot('desktop-info-narrow');
+      assert.deepEqual(fit, { sheet: true, tabs: true });
+    } finally {
+      await click('.info-close');
+      await until(() => document.querySelector('.info-sheet') === null, 'the sheet to close');
+      await app.driver.manage().window().setRect(rect);
+    }
   });
 
   it('closes with Escape and with a click outside the sheet', async () => {

@@ -26,7 +26,7 @@ export function ChatHeader({ title, subtitle, locale, onBack, onSearch, onDate, 
       <div class="header-actions">
         <button type="button" class="hbtn" aria-label={t('chat.search')} onClick={onSearch}>🔍</button>
         <button type="button" class="hbtn" aria-label={t('chat.date')} onClick={onDate}>📅</button>
-        <button type="button" class="hbtn info" aria-label={t('info.open')} onClick={onInfo}>ⓘ</button>
+        <button type="button" class="hbtn info" aria-label={t('info.open')} onClick={onInfo}>ℹ️</button>
         <button type="button" class="hbtn" aria-label={t('chat.settings')} onClick={onSettings}>⚙</button>
       </div>
     </div>
