@@ -50,6 +50,8 @@ describe('chat info sheet', () => {
     const { container, onJumpToMonth } = open();
     fireEvent.click(tab(container, 'insights'));
     await waitFor(() => expect(container.querySelector('.info-sender')).not.toBeNull());
+    // Without workers (as here) the figures are worked out on the page in short slices.
+    expect(container.querySelector('.info-insights')?.getAttribute('data-computed-by')).toBe('slices');
     expect([...container.querySelectorAll('.info-sender')].map((r) => [r.getAttribute('data-sender'), r.getAttribute('data-count')]))
       .toEqual([['Ana', '2'], ['Luis', '2']]);
     expect([...container.querySelectorAll('.info-month')].map((b) => b.getAttribute('data-count'))).toEqual(['2', '0', '2']);
@@ -89,9 +91,17 @@ describe('chat info sheet', () => {
     opener.remove();
   });
 
-  it('says so when a list is empty', () => {
-    const { container } = open({ messages: [], subtitle: null });
-    expect(container.querySelector('.info-empty')?.textContent).toBe('No photos, videos or stickers in this chat.');
+  it('says so when a list is empty, and when there is nothing to count', async () => {
+    const notices = [message('2024-01-05T10:00:00', null, { kind: 'system', text: 'Ana created the group' })];
+    const { container } = open({ messages: notices, subtitle: null });
     expect(container.querySelector('.info-subtitle')).toBeNull();
+    const shown = () => container.querySelector('.info-empty')?.textContent;
+    expect(shown()).toBe('No photos, videos or stickers in this chat.');
+    fireEvent.click(tab(container, 'links'));
+    expect(shown()).toBe('No links in this chat.');
+    fireEvent.click(tab(container, 'docs'));
+    expect(shown()).toBe('No documents in this chat.');
+    fireEvent.click(tab(container, 'insights'));
+    await waitFor(() => expect(shown()).toBe('This chat has no messages yet.'));
   });
 });
