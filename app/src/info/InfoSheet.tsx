@@ -6,6 +6,7 @@ import { InsightsTab } from './InsightsTab';
 import { LinksTab } from './LinksTab';
 import { MediaTab } from './MediaTab';
 import { docItems, linkItems, mediaItems } from './overview';
+import { useInsights } from './useInsights';
 
 export type InfoTab = 'media' | 'links' | 'docs' | 'insights';
 
@@ -35,6 +36,9 @@ interface Props {
  */
 export function InfoSheet({ messages, media, title, subtitle, locale, onJumpToMessage, onJumpToMonth, onClose }: Props) {
   const [tab, setTab] = useState<InfoTab>('media');
+  // Worked out from the moment the sheet opens, whichever tab is shown, so that the insights are
+  // ready sooner and a look at another tab does not start them again.
+  const insights = useInsights(messages);
   const t = (key: MessageKey) => translate(locale, key);
   const lists = useMemo(() => {
     const made: Partial<Record<'media' | 'links' | 'docs', unknown>> = {};
@@ -117,7 +121,7 @@ export function InfoSheet({ messages, media, title, subtitle, locale, onJumpToMe
           {tab === 'links' && <LinksTab items={lists.links()} locale={locale} onJump={onJumpToMessage} />}
           {tab === 'docs' && <DocsTab items={lists.docs()} media={media} locale={locale} onJump={onJumpToMessage} />}
           {tab === 'insights' && (
-            <InsightsTab messages={messages} title={title} locale={locale} onJumpToMonth={onJumpToMonth} />
+            <InsightsTab state={insights} title={title} locale={locale} onJumpToMonth={onJumpToMonth} />
           )}
         </div>
       </div>

@@ -1,5 +1,5 @@
 import { useState } from 'preact/hooks';
-import type { Locale, Message } from '../records';
+import type { Locale } from '../records';
 import { translate, type MessageKey } from '../i18n/catalogue';
 import { copyText, exportFileName, saveCsv } from './exportFile';
 import { formatCount, formatDay, formatReplyTime, formatShare } from './format';
@@ -7,17 +7,17 @@ import { HourHeatmap } from './HourHeatmap';
 import type { Insights } from './insights';
 import { insightsCsv, insightsText } from './insightsExport';
 import { MonthChart } from './MonthChart';
-import { useInsights } from './useInsights';
+import type { InsightsState } from './useInsights';
 
 interface Props {
-  messages: readonly Message[];
+  state: InsightsState;
   title: string;
   locale: Locale;
   onJumpToMonth: (month: string) => void;
 }
 
-export function InsightsTab({ messages, title, locale, onJumpToMonth }: Props) {
-  const { insights, path } = useInsights(messages);
+export function InsightsTab({ state, title, locale, onJumpToMonth }: Props) {
+  const { insights, path } = state;
   const t = (key: MessageKey) => translate(locale, key);
   if (!insights) return <p class="info-empty info-computing" role="status">{t('info.computing')}</p>;
   if (insights.messages === 0) return <p class="info-empty">{t('info.empty.insights')}</p>;
