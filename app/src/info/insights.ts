@@ -314,7 +314,8 @@ export class InsightTally {
         // A lone digit dressed as a keycap is an emoji.
         if (!(i - start === 1 && (unit === 0xfe0f || unit === 0x20e3))) {
           count++;
-          const word = this.spellingAt(text, start, i, hash).word;
+          // Kept to 30 bits: small integers are map keys without an allocation of their own.
+          const word = this.spellingAt(text, start, i, hash & 0x3fffffff).word;
           if (word >= 0) this.wordCounts[word]++;
         }
         start = -1;
