@@ -2,7 +2,7 @@
 // start one, otherwise on the page in slices of a few milliseconds. Either way the page only
 // ever works in short tasks: it hands the worker the messages a slice at a time.
 import type { Message } from '../records';
-import { soon, sliceDeadline } from '../chat/soon';
+import { sliceDeadline } from '../chat/soon';
 import { InsightTally, type InsightMessage, type Insights } from './insights';
 
 /** Longest stretch of work on the page between two yields. */
@@ -24,6 +24,34 @@ function slim(msg: Message): InsightMessage {
   return { ts: msg.ts, sender: msg.sender, kind: msg.kind, text: msg.text, attachment: msg.attachment ? 1 : undefined };
 }
 
+/** A page drawing no frames (hidden) still goes on after this pause. */
+const NO_FRAME_MS = 250;
+
+/**
+ * Runs `task` right after the next frame, so that each slice of work has a frame of its own: the
+ * chat never waits for more than one slice. (A queue of tasks would let WebKit run several of them
+ * back to back before it draws.)
+ */
+function afterNextFrame(task: () => void): () => void {
+  let done = false;
+  let frame = 0;
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const run = () => {
+    if (done) return;
+    done = true;
+    cancelAnimationFrame(frame);
+    clearTimeout(timer);
+    task();
+  };
+  if (typeof requestAnimationFrame === 'function') frame = requestAnimationFrame(() => setTimeout(run, 0));
+  timer = setTimeout(run, NO_FRAME_MS);
+  return () => {
+    done = true;
+    cancelAnimationFrame(frame);
+    clearTimeout(timer);
+  };
+}
+
 /** Calls `step(from)` in short tasks until it has gone past every message; `step` returns where it stopped. */
 function inSlices(count: number, step: (from: number, shouldStop: () => boolean) => number, done: () => void): () => void {
   let next = 0;
@@ -31,9 +59,9 @@ function inSlices(count: number, step: (from: number, shouldStop: () => boolean)
   const run = () => {
     next = step(next, sliceDeadline(SLICE_MS));
     if (next >= count) done();
-    else cancelTask = soon(run);
+    else cancelTask = afterNextFrame(run);
   };
-  cancelTask = soon(run);
+  cancelTask = afterNextFrame(run);
   return () => cancelTask();
 }
 
