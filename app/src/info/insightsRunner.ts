@@ -3,7 +3,8 @@
 // ever works in short tasks: it hands the worker the messages a slice at a time.
 import type { Message } from '../records';
 import { sliceDeadline } from '../chat/soon';
-import { InsightTally, type InsightMessage, type Insights } from './insights';
+import { InsightTally, type Insights } from './insights';
+import { toColumns } from './insightColumns';
 
 /** Longest stretch of work on the page between two yields. */
 export const SLICE_MS = 8;
@@ -17,11 +18,6 @@ export interface InsightsRun {
   /** Where the figures are being worked out. */
   path: () => InsightsPath;
   cancel: () => void;
-}
-
-/** Only what the insights read, so that a worker is not sent the raw export lines. */
-function slim(msg: Message): InsightMessage {
-  return { ts: msg.ts, sender: msg.sender, kind: msg.kind, text: msg.text, attachment: msg.attachment ? 1 : undefined };
 }
 
 /** A page drawing no frames (hidden) still goes on after this pause. */
@@ -113,11 +109,12 @@ export function runInsights(messages: readonly Message[]): InsightsRun {
     const stopSending = inSlices(messages.length, (from, shouldStop) => {
       let at = from;
       do {
-        worker.postMessage(messages.slice(at, at + STEP).map(slim));
+        // Only what the insights read: a worker is not sent the raw export lines.
+        worker.postMessage(toColumns(messages, at, at + STEP));
         at += STEP;
       } while (at < messages.length && !shouldStop());
       return at;
-    }, () => worker.postMessage([]));
+    }, () => worker.postMessage(toColumns(messages, 0, 0)));
     cancel = () => {
       stopSending();
       worker.terminate();
