@@ -34,16 +34,20 @@ try {
         const page = await engine.open(server.url);
         const compute = await page.call('compute', count);
         const { rows } = await page.call('mount');
-        const background = await page.call('background');
+        // Three runs: a busy machine's own hiccups show as one bad run among good ones.
+        const backgrounds = [];
+        for (let run = 0; run < 3; run++) backgrounds.push(await page.call('background'));
         const sheets = await page.call('sheets');
         await page.close();
         console.log(`\n${count} messages (${rows} rows and notices, ${(compute.text / 1e6).toFixed(1)} M characters of text), ${engine.name}`);
         console.log(`  insights        ${fmt(compute.insights)}   floor loop ${fmt(compute.floor)} ${ratio(compute.insights, compute.floor)}   goal <= 3x (medians of 5)`);
         console.log(`                  a loop that also reads every character of the texts ${fmt(compute.scan)} ${ratio(compute.insights, compute.scan)}`);
         const gaps = ({ longest, over50, frames }) => `longest frame gap ${fmt(longest)}, ${over50} of ${frames} frames over 50 ms`;
-        console.log(`  in the background (${background.path}): done after ${fmt(background.wall)}`);
-        console.log(`                  chat meanwhile: ${gaps(background.busy)}   goal: none over 50 ms`);
-        console.log(`                  idle chat, as long: ${gaps(background.idle)}`);
+        for (const background of backgrounds) {
+          console.log(`  in the background (${background.path}): done after ${fmt(background.wall)}`);
+          console.log(`                  chat meanwhile: ${gaps(background.busy)}   goal: none over 50 ms`);
+          console.log(`                  idle chat, as long: ${gaps(background.idle)}`);
+        }
         console.log(`  info sheet open ${fmt(sheets.info.first)} first, ${fmt(sheets.info.median)} median of 7, click to media tab painted   goal <= 300 ms`);
         console.log(`                  date sheet ${fmt(sheets.dates.median)} median ${ratio(sheets.info.median, sheets.dates.median)}`);
       } finally {
