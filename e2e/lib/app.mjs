@@ -4,7 +4,8 @@
 // API
 //   launchApp(options?) -> Promise<App>        start the app and wait until the page is loaded and the bridge is up
 //     options.args        extra program arguments (e.g. [memoryPath] to start on a file)
-//     options.env         extra environment (e.g. { KIVORA_TEST_OPEN_FILE: path, KIVORA_TEST_ASK: 'yes' })
+//     options.env         extra environment (e.g. { KIVORA_TEST_OPEN_FILE: path, KIVORA_TEST_ASK: 'yes',
+//                         KIVORA_TEST_SAVE_FILE: path })
 //     options.home        reuse a HOME made by an earlier launch (restart); default: a new temporary one
 //     options.masterKey   the master key setting; default TEST_MASTER_KEY; null leaves it unset
 //     options.waitForBridge  default true: wait for window.kivoraHost

@@ -58,7 +58,7 @@ describe('bridge', () => {
   });
 
   test('unknown commands are rejected with a text and run nothing', async () => {
-    for (const cmd of ['no_such_command', 'fs.rename', 'dialog.save', 'OPEN_KIVORA', '']) {
+    for (const cmd of ['no_such_command', 'fs.rename', 'dialog.message', 'OPEN_KIVORA', '']) {
       const result = await app.invoke(cmd, { path: 'e2e-files/should-not-exist' });
       assert.equal(result.ok, false, cmd);
       assert.equal(typeof result.error, 'string');

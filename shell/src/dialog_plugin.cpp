@@ -46,12 +46,25 @@ Outcome ask(State& state, std::string_view args_json) {
   return Outcome::success(dialogs->ask(*message, string_arg(*args, "title").value_or("")) ? "true" : "false");
 }
 
+Outcome save(State& state, std::string_view args_json) {
+  auto args = parse_args(args_json);
+  if (!args) return Outcome::failure("invalid args for command `dialog.save`: expected an object");
+  auto* dialogs = state.get<Dialogs>();
+  if (!dialogs) return Outcome::failure("dialogs are not available");
+  auto picked = dialogs->pick_save_path(read_filters(*args), string_arg(*args, "defaultName").value_or(""));
+  if (!picked) return Outcome::success("null");
+  // The page writes the file it asked to save, wherever the user chose to put it.
+  if (auto* scope = state.get<PathScope>()) scope->grant_write(*picked);
+  return Outcome::success(json_string(*picked));
+}
+
 }  // namespace
 
 Plugin dialog_plugin() {
   return Plugin{"dialog", [](CommandRegistry& commands, State&) {
                   commands.add("dialog.open", open);
                   commands.add("dialog.ask", ask);
+                  commands.add("dialog.save", save);
                 }};
 }
 

@@ -58,9 +58,10 @@ PathScope::Resolved PathScope::resolve(std::string_view requested, Access access
   const fs::path absolute = asked.is_absolute() ? asked : root_ / asked;
   fs::path resolved = resolve_links(absolute);
   if (inside_root(resolved)) return {true, std::move(resolved), {}};
-  if (access == Access::read) {
+  {
     std::lock_guard lock(mutex_);
-    if (picked_.contains(resolved)) return {true, std::move(resolved), {}};
+    if (chosen_for_write_.contains(resolved)) return {true, std::move(resolved), {}};
+    if (access == Access::read && picked_.contains(resolved)) return {true, std::move(resolved), {}};
   }
   return {false, {}, "path not allowed: " + std::string(requested) + " is outside the app's data folder"};
 }
@@ -68,6 +69,11 @@ PathScope::Resolved PathScope::resolve(std::string_view requested, Access access
 void PathScope::grant_read(const fs::path& picked) {
   std::lock_guard lock(mutex_);
   picked_.insert(resolve_links(fs::absolute(picked)));
+}
+
+void PathScope::grant_write(const fs::path& chosen) {
+  std::lock_guard lock(mutex_);
+  chosen_for_write_.insert(resolve_links(fs::absolute(chosen)));
 }
 
 }  // namespace shell

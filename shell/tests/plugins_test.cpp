@@ -26,11 +26,13 @@ class PluginsTest : public testing::Test {
     root_ = base_ / "app.kivorachat.desktop";
     fs::create_directories(root_);
     fs::create_directories(base_ / "picked");
+    fs::create_directories(base_ / "saved");
     std::ofstream(base_ / "picked" / "memory.kivora", std::ios::binary) << std::string("KVRA\0\x01", 6);
     state_.manage(std::make_shared<shell::AppPaths>(shell::AppPaths{root_}));
     state_.manage(std::make_shared<shell::PathScope>(root_));
     state_.manage<shell::Dialogs>(
-        std::make_shared<shell::ScriptedDialogs>((base_ / "picked" / "memory.kivora").string(), "yes"));
+        std::make_shared<shell::ScriptedDialogs>((base_ / "picked" / "memory.kivora").string(), "yes",
+                                                 (base_ / "saved" / "figures.csv").string()));
     for (const auto& plugin : {shell::fs_plugin(), shell::dialog_plugin(), shell::path_plugin()}) {
       plugin.setup(registry_, state_);
     }
@@ -40,7 +42,7 @@ class PluginsTest : public testing::Test {
   shell::Outcome call(std::string_view cmd, const std::string& args) {
     static const shell::AllowList all{"fs.exists",   "fs.read_text_file", "fs.write_text_file", "fs.read_file",
                                       "fs.write_file", "fs.mkdir",        "fs.copy_file",       "fs.remove",
-                                      "dialog.open", "dialog.ask",        "path.join",          "path.app_local_data_dir"};
+                                      "dialog.open", "dialog.ask",        "dialog.save",        "path.join",          "path.app_local_data_dir"};
     return registry_.dispatch(state_, all, cmd, args);
   }
 
@@ -143,9 +145,22 @@ TEST_F(PluginsTest, TheDialogsPickBecomesReadable) {
   expect_ok(call("dialog.ask", R"({"message":"¿Quitar?"})"), "true");
 }
 
+TEST_F(PluginsTest, TheSaveDialogsChoiceBecomesWritableAndNothingElse) {
+  const auto chosen = (base_ / "saved" / "figures.csv").string();
+  const auto beside = (base_ / "saved" / "other.csv").string();
+  EXPECT_FALSE(call("fs.write_text_file", R"({"path":")" + chosen + R"(","contents":"a,b"})").ok());
+  expect_ok(call("dialog.save", R"({"filters":[{"name":"CSV","extensions":["csv"]}],"defaultName":"x.csv"})"),
+            "\"" + chosen + "\"");
+  expect_ok(call("fs.write_text_file", R"({"path":")" + chosen + R"(","contents":"a,b\n"})"), "null");
+  EXPECT_EQ(read(chosen), "a,b\n");
+  EXPECT_FALSE(call("fs.write_text_file", R"({"path":")" + beside + R"(","contents":"x"})").ok());
+  EXPECT_FALSE(fs::exists(beside));
+}
+
 TEST_F(PluginsTest, ScriptedDialogsCanCancelAndDecline) {
   state_.manage<shell::Dialogs>(std::make_shared<shell::ScriptedDialogs>("", "no"));
   expect_ok(call("dialog.open", R"({"filters":[]})"), "null");
+  expect_ok(call("dialog.save", R"({"filters":[]})"), "null");
   expect_ok(call("dialog.ask", R"({"message":"¿Quitar?","title":"KivoraChat"})"), "false");
 }
 

@@ -9,10 +9,11 @@ interface Props {
   onBack?: () => void;
   onSearch: () => void;
   onDate: () => void;
+  onInfo: () => void;
   onSettings: () => void;
 }
 
-export function ChatHeader({ title, subtitle, locale, onBack, onSearch, onDate, onSettings }: Props) {
+export function ChatHeader({ title, subtitle, locale, onBack, onSearch, onDate, onInfo, onSettings }: Props) {
   const t = (key: Parameters<typeof translate>[1]) => translate(locale, key);
   return (
     <div class="chat-header">
@@ -25,6 +26,7 @@ export function ChatHeader({ title, subtitle, locale, onBack, onSearch, onDate, 
       <div class="header-actions">
         <button type="button" class="hbtn" aria-label={t('chat.search')} onClick={onSearch}>🔍</button>
         <button type="button" class="hbtn" aria-label={t('chat.date')} onClick={onDate}>📅</button>
+        <button type="button" class="hbtn info" aria-label={t('info.open')} onClick={onInfo}>ℹ️</button>
         <button type="button" class="hbtn" aria-label={t('chat.settings')} onClick={onSettings}>⚙</button>
       </div>
     </div>

@@ -137,6 +137,30 @@ describe('header', () => {
     expect(onBack).toHaveBeenCalledOnce();
     for (const name of ['Search', 'Jump to date', 'Customize']) expect(screen.getByRole('button', { name })).toBeTruthy();
   });
+
+  it('puts the info button after the month button', () => {
+    const { container } = show([]);
+    expect([...container.querySelectorAll('.header-actions .hbtn')].map((b) => b.getAttribute('aria-label')))
+      .toEqual(['Buscar', 'Ir a fecha', 'Información del chat', 'Personalizar']);
+    expect(container.querySelector('.header-actions .hbtn.info')).not.toBeNull();
+  });
+});
+
+describe('chat info', () => {
+  it('closes on an item and scrolls to its message with a flash, and to a month without one', async () => {
+    const { container } = show(conversation());
+    fireEvent.click(container.querySelector('.hbtn.info')!);
+    fireEvent.click(container.querySelector('.info-media-item[data-message-id="a5"]')!);
+    expect(container.querySelector('.info-sheet')).toBeNull();
+    await waitFor(() => expect(scrolled).toContain('ma5'));
+    expect(container.querySelector('#ma5')!.classList.contains('flash')).toBe(true);
+    fireEvent.click(container.querySelector('.hbtn.info')!);
+    fireEvent.click(container.querySelector('[data-tab="insights"]')!);
+    await waitFor(() => expect(container.querySelector('.info-month[data-month="2021-01"]')).not.toBeNull());
+    fireEvent.click(container.querySelector('.info-month[data-month="2021-01"]')!);
+    await waitFor(() => expect(scrolled).toContain('day-2021-01-05'));
+    expect(container.querySelector('#day-2021-01-05')!.classList.contains('flash')).toBe(false);
+  });
 });
 
 describe('search', () => {

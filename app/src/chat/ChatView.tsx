@@ -4,7 +4,7 @@ import { CustomisationSheet } from '../customise/CustomisationSheet';
 import { SceneFrame } from '../skins/SceneFrame';
 import { findCarriedTheme, findSkin, skinOptions } from '../skins/catalogue';
 import { ChatHeader } from './ChatHeader';
-import { buildDateIndex } from './dates';
+import { buildDateIndex, firstDayOfMonth } from './dates';
 import { DateSheet } from './DateSheet';
 import { GalleryControls } from './GalleryControls';
 import { GoToBottom, isFarFromEnd } from './GoToBottom';
@@ -19,6 +19,7 @@ import { usePhotoGallery } from './usePhotoGallery';
 import { useListReady } from './useListReady';
 import { shownSubtitle, shownTitle } from './title';
 import { isGroupChat } from './senders';
+import { InfoSheet } from '../info/InfoSheet';
 
 export interface ChatViewProps {
   messages: Message[];
@@ -48,6 +49,7 @@ export function ChatView(props: ChatViewProps) {
   const [enlarged, setEnlarged] = useState<string | null>(null);
   const [customising, setCustomising] = useState(false);
   const [dateSheetOpen, setDateSheetOpen] = useState(false);
+  const [infoOpen, setInfoOpen] = useState(false);
   const [showGoToBottom, setShowGoToBottom] = useState(false);
   const body = useRef<HTMLDivElement>(null);
 
@@ -68,6 +70,7 @@ export function ChatView(props: ChatViewProps) {
 
   const onOpenImage = useCallback((url: string) => setEnlarged(url), []);
   const closeLightbox = useCallback(() => setEnlarged(null), []);
+  const closeInfo = useCallback(() => setInfoOpen(false), []);
   const gallery = usePhotoGallery(messages, media, enlarged, setEnlarged);
   const onScroll = () => {
     if (body.current) setShowGoToBottom(isFarFromEnd(body.current));
@@ -95,7 +98,7 @@ export function ChatView(props: ChatViewProps) {
       },
       end: goToBottom,
     },
-    enlarged === null && !dateSheetOpen && !customising,
+    enlarged === null && !dateSheetOpen && !customising && !infoOpen,
   );
 
   return (
@@ -108,6 +111,7 @@ export function ChatView(props: ChatViewProps) {
         onBack={onBack}
         onSearch={search.open}
         onDate={() => setDateSheetOpen(true)}
+        onInfo={() => setInfoOpen(true)}
         onSettings={() => setCustomising(true)}
       />
       {search.isOpen && (
@@ -154,6 +158,25 @@ export function ChatView(props: ChatViewProps) {
           locale={locale}
           onJump={(day) => jump(`day-${day}`, false)}
           onClose={() => setDateSheetOpen(false)}
+        />
+      )}
+      {infoOpen && (
+        <InfoSheet
+          messages={messages}
+          media={media}
+          title={shownTitle(settings, baseConfig)}
+          subtitle={shownSubtitle(settings, baseConfig)}
+          locale={locale}
+          onJumpToMessage={(id) => {
+            setInfoOpen(false);
+            jump(`m${id}`, true);
+          }}
+          onJumpToMonth={(month) => {
+            setInfoOpen(false);
+            const day = firstDayOfMonth(dateIndex(), month);
+            if (day !== null) jump(`day-${day}`, false);
+          }}
+          onClose={closeInfo}
         />
       )}
       {customising && (

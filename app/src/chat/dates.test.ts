@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Message } from '../records';
-import { buildDateIndex, groupByDay, longDate, shortMonthName } from './dates';
+import { buildDateIndex, firstDayOfMonth, groupByDay, longDate, shortMonthName } from './dates';
 
 const at = (id: number, ts: string): Message => ({ id, ts, sender: 'Ana', kind: 'text', text: 'x' });
 
@@ -45,6 +45,12 @@ describe('date index', () => {
   });
 
   it('is empty for an empty conversation', () => expect(buildDateIndex([])).toEqual([]));
+
+  it('gives the day a month jump lands on, or none for a month without messages', () => {
+    const index = buildDateIndex([at(1, '2020-03-14T10:00:00'), at(2, '2020-03-02T10:00:00'), at(3, '2021-01-09T10:00:00')]);
+    expect([firstDayOfMonth(index, '2020-03'), firstDayOfMonth(index, '2021-01'), firstDayOfMonth(index, '2020-04')])
+      .toEqual(['2020-03-14', '2021-01-09', null]);
+  });
 });
 
 describe('day groups', () => {

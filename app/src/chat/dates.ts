@@ -78,6 +78,13 @@ export function buildDateIndex(messages: readonly Message[]): YearEntry[] {
     }));
 }
 
+/** The day key a jump to the month "YYYY-MM" lands on, or null when the month has no message. */
+export function firstDayOfMonth(index: readonly YearEntry[], month: string): string | null {
+  const year = Number(month.slice(0, 4));
+  const number = Number(month.slice(5, 7));
+  return index.find((entry) => entry.year === year)?.months.find((entry) => entry.month === number)?.firstDay ?? null;
+}
+
 export interface DayGroup {
   /** Day key shared by every message of the group; a day that comes back later gets another group. */
   day: string;

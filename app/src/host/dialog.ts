@@ -17,3 +17,8 @@ export async function ask(message: string, title?: string): Promise<boolean> {
   if (title !== undefined) args.title = title;
   return (await invoke<unknown>('dialog.ask', args)) === true;
 }
+
+/** A path chosen to save a new file under, or null when the user cancelled; that path may then be written. */
+export function saveFile(filters: DialogFilter[], defaultName: string): Promise<unknown> {
+  return invoke<unknown>('dialog.save', { filters, defaultName });
+}

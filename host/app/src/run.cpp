@@ -84,6 +84,7 @@ int run(int argc, char** argv) {
   if (line.automation) {
     options.scripted_open_file = env_or_empty("KIVORA_TEST_OPEN_FILE");
     options.scripted_ask = env_or_empty("KIVORA_TEST_ASK");
+    options.scripted_save_file = env_or_empty("KIVORA_TEST_SAVE_FILE");
   }
   if (auto error = builder.run(config->value(), options)) stop("error while running the application: " + *error);
   return 0;

@@ -38,14 +38,14 @@ TEST(AppConfig, DescribesTheOneMainWindow) {
 TEST(AppConfig, TheMainWindowMayInvokeExactlyTheCommandsThePageUses) {
   const shell::AllowList expected{
       "open_kivora", "open_kivora_path", "close_kivora", "app.startup_file", "dialog.open", "dialog.ask",
-      "fs.exists", "fs.read_text_file", "fs.write_text_file", "fs.read_file", "fs.write_file", "fs.mkdir",
+      "dialog.save", "fs.exists", "fs.read_text_file", "fs.write_text_file", "fs.read_file", "fs.write_file", "fs.mkdir",
       "fs.copy_file", "fs.remove", "path.app_local_data_dir", "path.join"};
   const shell::AssetTable page(kPage);
   auto config = app::build_config(page);
   ASSERT_TRUE(config.ok());
   EXPECT_EQ(config->windows.front().allowed_commands, expected);
-  // No save or message dialogs, nothing outside the table.
-  for (const char* absent : {"dialog.save", "dialog.message", "fs.rename", "shell.open"}) {
+  // No message dialogs, nothing outside the table.
+  for (const char* absent : {"dialog.message", "fs.rename", "shell.open"}) {
     EXPECT_FALSE(config->windows.front().allowed_commands.contains(absent)) << absent;
   }
 }

@@ -26,6 +26,7 @@ struct RunOptions {
   // Under automation only: the dialog answers (an empty path means cancelled; ask is "yes" or "no").
   std::string scripted_open_file;
   std::string scripted_ask;
+  std::string scripted_save_file;
 };
 
 class Builder {

@@ -1,5 +1,6 @@
 // Scoped file access: every path the page names must resolve inside the app's local data folder, except
-// reads of files the user picked in the file dialog during this run.
+// reads of files the user picked in the file dialog and writes of paths the user chose in the save dialog,
+// during this run.
 #pragma once
 
 #include <filesystem>
@@ -31,6 +32,8 @@ class PathScope {
 
   // Makes a file the user picked readable for the rest of the run.
   void grant_read(const std::filesystem::path& picked);
+  // Makes a path the user chose to save under writable (and readable) for the rest of the run.
+  void grant_write(const std::filesystem::path& chosen);
 
  private:
   bool inside_root(const std::filesystem::path& resolved) const;
@@ -38,6 +41,7 @@ class PathScope {
   std::filesystem::path root_;
   mutable std::mutex mutex_;
   std::set<std::filesystem::path> picked_;
+  std::set<std::filesystem::path> chosen_for_write_;
 };
 
 // The path with `..` and `.` removed and every symbolic link of its longest existing prefix resolved; the

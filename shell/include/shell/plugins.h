@@ -1,6 +1,7 @@
 // The dialog and file access plugins and the path commands the page uses.
 //   dialog.open {filters}            -> path text or null; the picked file becomes readable
 //   dialog.ask {message, title?}     -> true / false
+//   dialog.save {filters, defaultName?} -> path text or null; the chosen path becomes writable
 //   fs.exists {path}                 -> boolean
 //   fs.read_text_file {path}         -> text          fs.write_text_file {path, contents} -> null
 //   fs.read_file {path}              -> base64 text   fs.write_file {path, data (base64)}  -> null

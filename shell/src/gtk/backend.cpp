@@ -161,7 +161,8 @@ std::optional<std::string> run_backend(Runtime& runtime, const AppConfig& config
 
   std::shared_ptr<Dialogs> dialogs;
   if (options.automation) {
-    dialogs = std::make_shared<ScriptedDialogs>(options.scripted_open_file, options.scripted_ask);
+    dialogs = std::make_shared<ScriptedDialogs>(options.scripted_open_file, options.scripted_ask,
+                                                 options.scripted_save_file);
   }
   for (auto& window : app.windows) gtk::create_window(app, *window);
   if (!dialogs) dialogs = std::make_shared<gtk::NativeDialogs>(GTK_WINDOW(app.windows.front()->widget));

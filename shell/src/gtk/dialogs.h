@@ -13,6 +13,8 @@ class NativeDialogs final : public Dialogs {
   explicit NativeDialogs(GtkWindow* parent) : parent_(parent) {}
   std::optional<std::string> pick_file(const std::vector<FileFilter>& filters) override;
   bool ask(const std::string& message, const std::string& title) override;
+  std::optional<std::string> pick_save_path(const std::vector<FileFilter>& filters,
+                                            const std::string& suggested_name) override;
 
  private:
   GtkWindow* parent_;

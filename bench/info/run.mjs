@@ -1,0 +1,60 @@
+// Chat info benchmark in Debian's Chromium and in WebKitGTK (the desktop app's engine). For a
+// generated conversation (200,000 messages unless counts are given) it prints:
+//   - the time to work out every insight, against a floor loop of the same run that only reads
+//     each message's timestamp, sender and text length once, and beside a loop that also reads
+//     every character of the texts (the least any word or emoji count costs);
+//   - the longest frame gap of the real chat view while the insights are worked out in the
+//     background (in a worker), beside the idle chat's own;
+//   - the time from a click on the info button until the media tab is painted, beside the date sheet's.
+// Run: node bench/info/run.mjs [--engine=chromium|webkit] [counts...]
+import { dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromiumEngine, servePage, webkitAvailable, webkitEngine } from '../lib/engines.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const args = process.argv.slice(2);
+const engines = args.filter((a) => a.startsWith('--engine=')).map((a) => a.slice(9));
+if (engines.length === 0) engines.push('chromium', 'webkit');
+const counts = args.map(Number).filter((n) => n > 0);
+if (counts.length === 0) counts.push(200_000);
+
+const fmt = (ms) => `${ms.toFixed(1)} ms`.padStart(11);
+const ratio = (a, b) => `${(a / b).toFixed(2)}x`.padStart(8);
+
+const server = await servePage(here);
+try {
+  for (const engineName of engines) {
+    if (engineName === 'webkit' && !webkitAvailable()) {
+      console.log('\nWebKitGTK: skipped (MiniBrowser or e2e/node_modules missing)');
+      continue;
+    }
+    for (const count of counts) {
+      const engine = engineName === 'webkit' ? await webkitEngine() : await chromiumEngine();
+      try {
+        const page = await engine.open(server.url);
+        const compute = await page.call('compute', count);
+        const { rows } = await page.call('mount');
+        // Three runs: a busy machine's own hiccups show as one bad run among good ones.
+        const backgrounds = [];
+        for (let run = 0; run < 3; run++) backgrounds.push(await page.call('background'));
+        const sheets = await page.call('sheets');
+        await page.close();
+        console.log(`\n${count} messages (${rows} rows and notices, ${(compute.text / 1e6).toFixed(1)} M characters of text), ${engine.name}`);
+        console.log(`  insights        ${fmt(compute.insights)}   floor loop ${fmt(compute.floor)} ${ratio(compute.insights, compute.floor)}   goal <= 3x (medians of 5)`);
+        console.log(`                  a loop that also reads every character of the texts ${fmt(compute.scan)} ${ratio(compute.insights, compute.scan)}`);
+        const gaps = ({ longest, over50, frames }) => `longest frame gap ${fmt(longest)}, ${over50} of ${frames} frames over 50 ms`;
+        for (const background of backgrounds) {
+          console.log(`  in the background (${background.path}): done after ${fmt(background.wall)}`);
+          console.log(`                  chat meanwhile: ${gaps(background.busy)}   goal: none over 50 ms`);
+          console.log(`                  idle chat, as long: ${gaps(background.idle)}`);
+        }
+        console.log(`  info sheet open ${fmt(sheets.info.first)} first, ${fmt(sheets.info.median)} median of 7, click to media tab painted   goal <= 300 ms`);
+        console.log(`                  date sheet ${fmt(sheets.dates.median)} median ${ratio(sheets.info.median, sheets.dates.median)}`);
+      } finally {
+        await engine.quit();
+      }
+    }
+  }
+} finally {
+  await server.close();
+}
