@@ -73,6 +73,9 @@ async function importedChat({ width = 900, height = 900, settings = null } = {})
   await page.goto(`${server.url}kivora/index.html`);
   await page.setInputFiles('.import-drop input', { name: 'export.zip', mimeType: 'application/zip', buffer: exportZip() });
   await page.waitForSelector('#m5');
+  // The page asks once who the reader is; these tests read the chat as nobody in it.
+  await page.click('.me-prompt .skin-option.none');
+  await page.waitForSelector('.me-prompt', { state: 'detached' });
   return { page, errors, close: () => context.close() };
 }
 
