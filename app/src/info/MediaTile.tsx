@@ -3,7 +3,7 @@ import type { Locale, MediaResolver, Message } from '../records';
 import { translate } from '../i18n/catalogue';
 import { formatDuration } from '../chat/duration';
 import { fetchBlob, playsDirectly } from '../chat/mediaSource';
-import { whenVisible } from '../chat/whenVisible';
+import { useNearView } from '../chat/useNearView';
 import { formatDay } from './format';
 import type { MediaItem } from './overview';
 
@@ -17,24 +17,13 @@ interface Props {
 /** How far outside the visible part of the grid a tile already loads its picture. */
 const NEAR = '300px 0px';
 
-/** Whether the element has come near the visible part of the info panel. */
-function useSeen(ref: { current: Element | null }): boolean {
-  const [seen, setSeen] = useState(false);
-  useEffect(() => {
-    const el = ref.current;
-    if (seen || !el) return undefined;
-    return whenVisible(el, () => setSeen(true), { root: el.closest('.info-panel'), margin: NEAR });
-  }, [seen]);
-  return seen;
-}
-
 /**
  * One square of the media grid. Its picture loads only once it comes into view; a video shows a
  * frame of itself, a play mark and its length, read from its metadata.
  */
 export function MediaTile({ item, media, locale, onJump }: Props) {
   const ref = useRef<HTMLButtonElement>(null);
-  const seen = useSeen(ref);
+  const seen = useNearView(ref, '.info-panel', NEAR);
   const url = media.url(item.fileName);
   const kindLabel = translate(locale, item.kind === 'video' ? 'info.video' : item.kind === 'sticker' ? 'info.sticker' : 'info.photo');
   return (
