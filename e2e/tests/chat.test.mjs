@@ -234,8 +234,9 @@ describe('navigation', () => {
     await app.script(() => document.querySelector('.header-actions .hbtn[aria-label="Ir a fecha"]').click());
     await app.script(() => [...document.querySelectorAll('.datenav-month')].find((b) => b.textContent === 'ene').click());
     assert.ok(Math.abs(await settledOffset('day-2021-01-03')) < 40);
-    assert.equal(await app.script(sleeping), false);
-    assert.equal(await app.script(() => document.getElementById('day-2021-01-03').parentElement.classList.contains('asleep')), false);
+    // Days wake when their visibility is reported, which a busy machine may deliver a few frames later.
+    await until(() => !document.getElementById('day-2021-01-03').parentElement.classList.contains('asleep'), 'the day jumped to awake');
+    await until(() => !document.getElementById('day-2021-01-05').parentElement.classList.contains('asleep'), 'the day near it awake');
   });
 
   it('shows the go-to-bottom button only beyond 700 px from the end', async () => {

@@ -188,8 +188,10 @@ describe('voice note speed', () => {
       const audio = document.querySelector('#m5 audio');
       return { rate: audio.playbackRate, chip: document.querySelector('#m5 .audio-speed').textContent, src: audio.src.slice(0, 5) };
     };
-    const chip = await app.driver.findElement({ css: '#m5 .audio-speed' });
+    // A voice note makes its controls once it comes near view.
     await app.script(() => document.getElementById('m5').scrollIntoView({ block: 'center' }));
+    await until(() => document.querySelector('#m5 .audio-speed') !== null, 'the speed chip');
+    const chip = await app.driver.findElement({ css: '#m5 .audio-speed' });
     await chip.click();
     await until(() => document.querySelector('#m5 audio').src.startsWith('blob:'), 'the note to load');
     await until(() => document.querySelector('#m5 .audio-time').textContent === '0:20', 'the note length');

@@ -94,7 +94,9 @@ describe('a clean end', () => {
     await until(app, () => document.querySelector('.locale-switch') !== null, 'the language switch');
     const skin = await makeChanges(app);
     // close() sends the window manager's close message at once and checks the exit status.
-    await assertKept(await restart(app, 'window'), skin);
+    const next = await restart(app, 'window');
+    await assertKept(next, skin);
+    await next.close();
   });
 
   for (const signal of ['SIGTERM', 'SIGHUP', 'SIGINT']) {
@@ -107,6 +109,7 @@ describe('a clean end', () => {
       assert.equal(app.exitStatus, 0);
       assert.equal(fs.existsSync(folder), false);
       await assertKept(next, skin);
+      await next.close();
     });
   }
 });
@@ -129,5 +132,6 @@ describe('a crash', () => {
     assert.equal(fs.existsSync(folder), false);
     assert.equal(documentFolders(next).length, 1);
     await assertKept(next, skin);
+    await next.close();
   });
 });

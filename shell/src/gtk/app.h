@@ -53,6 +53,9 @@ void install_download_handler(App& app);
 // closed window ends it; a second such signal ends it at once.
 void end_on_signals(App& app);
 
+// After the loop: lets web storage written just before the end reach the network process (at most 2 s).
+void settle_web_storage(App& app);
+
 // After the loop: lets the work still on worker threads report back, for at most a few seconds; true when
 // none is left.
 bool finish_pending_work(App& app);

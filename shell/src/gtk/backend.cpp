@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "app.h"
 #include "dialogs.h"
@@ -116,6 +117,31 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 
 }  // namespace
 
+// Web storage written just before the end may still be on its way from the page's process to the network
+// process. A round trip to the network process through that same storage puts our request behind those writes,
+// and the network process saves what it holds when the app goes.
+void settle_web_storage(App& app) {
+  constexpr gint64 kLongest = 2 * G_USEC_PER_SEC;
+  WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(app.context);
+  // Shared with the callback, which may come after the wait has given up.
+  auto* settled = new std::shared_ptr<bool>(std::make_shared<bool>(false));
+  const std::shared_ptr<bool> seen = *settled;
+  webkit_website_data_manager_fetch(
+      manager, WEBKIT_WEBSITE_DATA_LOCAL_STORAGE, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        auto* flag = static_cast<std::shared_ptr<bool>*>(data);
+        GList* records = webkit_website_data_manager_fetch_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result, nullptr);
+        g_list_free_full(records, reinterpret_cast<GDestroyNotify>(webkit_website_data_unref));
+        **flag = true;
+        delete flag;
+      },
+      settled);
+  const gint64 deadline = g_get_monotonic_time() + kLongest;
+  const guint tick = g_timeout_add(50, [](gpointer) { return gboolean(G_SOURCE_CONTINUE); }, nullptr);
+  while (!*seen && g_get_monotonic_time() < deadline) g_main_context_iteration(nullptr, TRUE);
+  g_source_remove(tick);
+}
+
 bool finish_pending_work(App& app) {
   constexpr gint64 kLongest = 5 * G_USEC_PER_SEC;
   const gint64 deadline = g_get_monotonic_time() + kLongest;
@@ -172,6 +198,7 @@ std::optional<std::string> run_backend(Runtime& runtime, const AppConfig& config
   gtk_main();
 
   for (guint id : app.end_signal_sources) g_source_remove(id);
+  gtk::settle_web_storage(app);
   const bool finished = gtk::finish_pending_work(app);
   app.documents.reset();
   // Workers that never reported back still use the app's state: end without destroying it under them.
