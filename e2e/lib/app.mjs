@@ -28,6 +28,8 @@
 //                         'SIGINT'
 //     .kill()             crash the app on purpose (SIGKILL), then stop every process of this run
 //     .exitStatus         the app's exit status once it has ended (128 + signal number for a signal)
+//     .endedBy            how close() ended it: `by`, or a SIGTERM with the reason when no window took the close
+//                         message
 //     .dispose()          close() and remove the HOME (never the user's own)
 //   packMemory(description, options?) -> Promise<string>  write a .kivora file from a description and return its path
 //     description: { manifest, chat, media: { name: Buffer|string }, files: { 'themes/x/theme.json': ... } }
@@ -301,12 +303,27 @@ class App {
       if (!fs.existsSync(this.statusFile)) {
         const pid = this.appPid();
         if (pid === undefined) throw new Error('the app is not running');
+        this.endedBy = by;
         if (by === 'window') {
           const env = { ...process.env, DISPLAY: this.display };
-          await waitFor(
-            () => execFileAsync(CLOSE_WINDOW_BINARY, [String(pid)], { env }).then(() => true, () => false),
+          let why = '';
+          const asked = await waitFor(
+            () => execFileAsync(CLOSE_WINDOW_BINARY, [String(pid)], { env, timeout: 5000 }).then(
+              () => true,
+              (error) => {
+                why = String(error.stderr || error.message).trim();
+                return false;
+              },
+            ),
             'a window to close',
-          );
+            { timeout: 10000 },
+          ).catch(() => false);
+          if (!asked) {
+            // Ending the app is what matters here; a test of the window close itself checks endedBy.
+            this.endedBy = `SIGTERM, as no window took the close message (${why})`;
+            console.warn(`kivora e2e: ${this.endedBy}`);
+            process.kill(pid, 'SIGTERM');
+          }
         } else {
           process.kill(pid, by);
         }

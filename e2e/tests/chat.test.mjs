@@ -5,7 +5,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { png, WEBP, wav } from '../lib/media.mjs';
-import { launchApp, packMemory } from '../lib/app.mjs';
+import { launchApp, packMemory, waitFor } from '../lib/app.mjs';
 
 const att = (fileName, kind, omitted = false) => ({ fileName, mediaKey: null, kind, omitted });
 
@@ -88,6 +88,13 @@ async function settledOffset(id) {
     await pause(200);
   }
   return last;
+}
+
+// A jump ends with its target at the centre; on a busy machine days that wake near it may still move it there
+// after the scroll has first come to rest.
+async function landsOn(id) {
+  if (Math.abs(await settledOffset(id)) < 40) return;
+  await waitFor(async () => Math.abs(await app.script(offsetFromCentre, id)) < 40, `${id} at the centre`);
 }
 
 describe('timeline', () => {
@@ -217,7 +224,7 @@ describe('navigation', () => {
     assert.equal(await app.script(() => getComputedStyle(document.querySelector('.datenav-month')).textTransform), 'capitalize');
     await app.script(() => [...document.querySelectorAll('.datenav-month')].find((b) => b.textContent === 'sep').click());
     assert.equal(await app.script(() => document.querySelector('.sheet-overlay')), null);
-    assert.ok(Math.abs(await settledOffset('day-2020-09-03')) < 40);
+    await landsOn('day-2020-09-03');
     assert.equal(await app.script(() => document.getElementById('day-2020-09-03').classList.contains('flash')), false);
   });
 
@@ -233,7 +240,7 @@ describe('navigation', () => {
       && document.getElementById('m1').getClientRects().length > 0, 'the day in view awake');
     await app.script(() => document.querySelector('.header-actions .hbtn[aria-label="Ir a fecha"]').click());
     await app.script(() => [...document.querySelectorAll('.datenav-month')].find((b) => b.textContent === 'ene').click());
-    assert.ok(Math.abs(await settledOffset('day-2021-01-03')) < 40);
+    await landsOn('day-2021-01-03');
     // Days wake when their visibility is reported, which a busy machine may deliver a few frames later.
     await until(() => !document.getElementById('day-2021-01-03').parentElement.classList.contains('asleep'), 'the day jumped to awake');
     await until(() => !document.getElementById('day-2021-01-05').parentElement.classList.contains('asleep'), 'the day near it awake');

@@ -95,6 +95,7 @@ describe('a clean end', () => {
     const skin = await makeChanges(app);
     // close() sends the window manager's close message at once and checks the exit status.
     const next = await restart(app, 'window');
+    assert.equal(app.endedBy, 'window');
     await assertKept(next, skin);
     await next.close();
   });

@@ -81,5 +81,10 @@ int main(int argc, char** argv) {
     ++asked;
   }
   XSync(d, False);
+  if (asked == 0) {
+    std::fprintf(stderr, "no window of process %ld that takes WM_DELETE_WINDOW among %u top-level windows:", pid, count);
+    for (unsigned int i = 0; i < count; ++i) std::fprintf(stderr, " %ld", window_pid(d, children[i], pid_atom));
+    std::fprintf(stderr, "\n");
+  }
   return asked > 0 ? 0 : 1;
 }
