@@ -322,7 +322,11 @@ class App {
             // Ending the app is what matters here; a test of the window close itself checks endedBy.
             this.endedBy = `SIGTERM, as no window took the close message (${why})`;
             console.warn(`kivora e2e: ${this.endedBy}`);
-            process.kill(pid, 'SIGTERM');
+            try {
+              process.kill(pid, 'SIGTERM');
+            } catch {
+              // It ended on its own meanwhile; its exit status says how.
+            }
           }
         } else {
           process.kill(pid, by);
