@@ -67,10 +67,22 @@ function inView(id) {
   return el !== undefined && el.top >= body.top - 1 && el.bottom <= body.bottom + 1;
 }
 
+// The flash lasts about a second, which a busy machine's polling can miss: the page records each flash as it starts.
+function recordFlashes() {
+  window.__flashed = new Set();
+  new MutationObserver((changes) => {
+    for (const change of changes) {
+      if (change.target.classList?.contains('flash')) window.__flashed.add(change.target.id);
+    }
+  }).observe(document.body, { subtree: true, attributes: true, attributeFilter: ['class'] });
+}
+
 async function expectJumpTo(id, flash) {
   await until(() => document.querySelector('.info-sheet') === null, 'the sheet to close');
-  if (flash) await until((i) => document.getElementById(i).classList.contains('flash'), `${id} to flash`, id);
+  if (flash) await until((i) => window.__flashed.has(i), `${id} to flash`, id);
   await until(inView, `${id} in view`, id);
+  if (!flash) assert.equal(await app.script((i) => window.__flashed.has(i), id), false);
+  await app.script(() => window.__flashed.clear());
 }
 
 before(async () => {
@@ -84,6 +96,7 @@ before(async () => {
   await until(() => document.querySelector('.kv-open') !== null, 'the home screen');
   await click('.kv-open');
   await until(() => document.querySelector('#m8') !== null, 'the whole conversation');
+  await app.script(recordFlashes);
 });
 
 after(async () => {
