@@ -11,6 +11,7 @@ import { fileURLToPath } from 'node:url';
 import { strToU8, zipSync } from 'fflate';
 import { chromium } from 'playwright-core';
 import { makeMedia } from '../../tools/media/make-media.mjs';
+import { reveal } from './lib/chromium.mjs';
 import { makePng } from './lib/fixtures.mjs';
 import { serveFolder } from './lib/staticServer.mjs';
 
@@ -204,7 +205,7 @@ describe('axe-core finds nothing serious in any built-in palette', () => {
             await page.evaluate(() => document.querySelector('head > style:last-of-type').remove());
           }
           await shot(page, `${skin}-${palette}-chat`);
-          await page.evaluate(() => document.querySelector('.audio').scrollIntoView({ block: 'center' }));
+          await reveal(page, '.audio');
           await page.waitForSelector('.audio .audio-btn');
           await check('chat media');
           await page.click('.hbtn[aria-label="Buscar"]');
@@ -218,7 +219,7 @@ describe('axe-core finds nothing serious in any built-in palette', () => {
           await check('month sheet');
           await page.click('.datenav-month');
           await page.waitForSelector('.sheet.datenav', { state: 'detached' });
-          await page.evaluate(() => document.querySelector('img.photo').scrollIntoView({ block: 'center' }));
+          await reveal(page, 'img.photo');
           await page.click('img.photo');
           await page.waitForSelector('.lightbox');
           await check('lightbox');

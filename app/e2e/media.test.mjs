@@ -9,7 +9,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { strToU8, zipSync } from 'fflate';
 import { makeMedia } from '../../tools/media/make-media.mjs';
-import { launchChromium } from './lib/chromium.mjs';
+import { launchChromium, reveal } from './lib/chromium.mjs';
 import { serveFolder } from './lib/staticServer.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -70,7 +70,7 @@ after(async () => {
 });
 
 async function show(id) {
-  await page.evaluate((n) => document.getElementById(`m${n}`).scrollIntoView({ block: 'center' }), id);
+  await reveal(page, `#m${id}`);
 }
 
 /** Records how far a media element's time has gone. */

@@ -51,6 +51,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { createRequire } from 'node:module';
+import { centre, isDrawn, scrollToDayOf } from './reveal.mjs';
 
 const require = createRequire(import.meta.url);
 const { WebDriver } = require('selenium-webdriver');
@@ -231,6 +232,13 @@ class App {
 
   until(fn, what, ...args) {
     return waitFor(() => this.script(fn, ...args), what);
+  }
+
+  /** Scrolls the chat to `selector` as a reader would and centres it once it is drawn. */
+  async reveal(selector) {
+    await this.script(scrollToDayOf, selector);
+    await this.until(isDrawn, `${selector} drawn`, selector);
+    await this.script(centre, selector);
   }
 
   asyncScript(fn, ...args) {

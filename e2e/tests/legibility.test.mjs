@@ -142,7 +142,7 @@ describe('a chat reopened from the library at 800 × 600', () => {
     await until(() => innerWidth === 800, 'the window at 800 px');
     await click('.kv-list button');
     await until(() => document.querySelector('#m501') !== null, 'the chat again');
-    await app.script(() => document.getElementById('m500').scrollIntoView({ block: 'center' }));
+    await app.reveal('#m500');
     await until(() => document.querySelector('#m500 .audio-btn') !== null, 'the voice note controls');
     await until(() => document.querySelector('#m500 .audio-time')?.textContent === '0:03', 'the note length');
   });
@@ -196,7 +196,7 @@ describe('every palette in the desktop web view', () => {
         await click('.sheet-actions .btn-secondary');
         await check('chat top');
         await keepShot(`${slug(skin)}-${slug(palette)}-chat`);
-        await app.script(() => document.getElementById('m500').scrollIntoView({ block: 'center' }));
+        await app.reveal('#m500');
         await until(() => document.querySelector('#m500 .audio-btn') !== null, 'the voice note controls');
         await check('chat media');
         await clickText('.chat-header button', '🔍');
@@ -209,7 +209,7 @@ describe('every palette in the desktop web view', () => {
         await until(() => document.querySelector('.sheet.datenav') !== null, 'the month sheet');
         await check('month sheet');
         await click('.datenav-month');
-        await app.script(() => document.querySelector('img.photo').scrollIntoView({ block: 'center' }));
+        await app.reveal('img.photo');
         await until(() => document.querySelector('img.photo')?.complete, 'the photo');
         await click('img.photo');
         await until(() => document.querySelector('.lightbox') !== null, 'the lightbox');

@@ -57,7 +57,7 @@ after(async () => {
 });
 
 async function show(id) {
-  await app.script((n) => document.getElementById(`m${n}`).scrollIntoView({ block: 'center' }), id);
+  await app.reveal(`#m${id}`);
 }
 
 /** Watches one media element: how far its time has gone, and which events came. */

@@ -1,4 +1,5 @@
 // Debian's Chromium, driven through playwright-core, as the stand-alone page's tests run it.
+import { centre, isDrawn, scrollToDayOf } from '../../../e2e/lib/reveal.mjs';
 import { chromium } from 'playwright-core';
 
 export const CHROMIUM_FLAGS = [
@@ -8,4 +9,11 @@ export const CHROMIUM_FLAGS = [
 
 export function launchChromium() {
   return chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_FLAGS });
+}
+
+/** Scrolls the chat to `selector` as a reader would and centres it once it is drawn. */
+export async function reveal(page, selector) {
+  await page.evaluate(scrollToDayOf, selector);
+  await page.waitForFunction(isDrawn, selector);
+  await page.evaluate(centre, selector);
 }
