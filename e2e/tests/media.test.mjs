@@ -65,10 +65,11 @@ async function watch(id, selector) {
   await until((n, s) => document.querySelector(`#m${n} ${s}`) !== null, `the media element of #m${id}`, id, selector);
   await app.script((n, s) => {
     const media = document.querySelector(`#m${n} ${s}`);
-    const seen = { furthest: 0, events: [] };
+    const seen = { furthest: 0, events: [], durations: [] };
     window.__watch = window.__watch || {};
     window.__watch[n] = seen;
     for (const type of ['play', 'playing', 'ended', 'error']) media.addEventListener(type, () => seen.events.push(type));
+    media.addEventListener('durationchange', () => seen.durations.push(media.duration));
     media.addEventListener('timeupdate', () => { seen.furthest = Math.max(seen.furthest, media.currentTime); });
   }, id, selector);
 }
@@ -116,11 +117,15 @@ describe('videos', () => {
       await watch(id, 'video');
       await app.driver.findElement({ css: `#m${id} video` }).click();
       await until((n) => window.__watch[n].furthest > 0, `${file.name} to advance`, id);
+      // GStreamer may state a passing wrong length while the pipeline starts (once 132.6 s for
+      // this 3 s file, on a busy machine), so the check waits for the file's own length.
+      const settled = await until((n, s) => Math.abs(document.querySelector(`#m${n} video`).duration - s) <= 1,
+        `${file.name} to state its length`, id, file.seconds).then(() => true, () => false);
       const video = await app.script((n) => {
         const v = document.querySelector(`#m${n} video`);
-        return { duration: v.duration, width: v.videoWidth, height: v.videoHeight, src: v.src.slice(0, 5), events: window.__watch[n].events };
+        return { duration: v.duration, width: v.videoWidth, height: v.videoHeight, src: v.src.slice(0, 5), events: window.__watch[n].events, durations: window.__watch[n].durations };
       }, id);
-      assert.ok(Math.abs(video.duration - file.seconds) <= 1, `${file.name} lasts ${video.duration}`);
+      assert.ok(settled, `${file.name} lasts ${video.duration}; lengths stated: ${video.durations.join(', ')}`);
       assert.deepEqual([video.width, video.height, video.src], [file.width, file.height, 'blob:']);
       assert.deepEqual(video.events.slice(0, 1), ['play']);
       assert.ok(!video.events.includes('error'));
