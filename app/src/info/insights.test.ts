@@ -120,6 +120,14 @@ describe('insights of unusual conversations', () => {
     expect(result.emoji).toEqual([{ key: '❤️', count: 2 }, { key: '1️⃣', count: 1 }, { key: '👩🏽‍💻', count: 1 }]);
   });
 
+  it.each([
+    ['a keycap that opens the text', '1️⃣ primero #️⃣', [{ key: '#️⃣', count: 1 }, { key: '1️⃣', count: 1 }]],
+    ['emoji before a broken surrogate pair at the end', '😀\ud83d', [{ key: '😀', count: 1 }]],
+    ['emoji right after a broken surrogate pair', '\ud83d👍🏽', [{ key: '👍🏽', count: 1 }]],
+  ])('counts the emoji of %s', (_what, body, expected) => {
+    expect(computeInsights([text('2024-01-01T10:00:00', 'Ana', body)]).emoji).toEqual(expected);
+  });
+
   it('counts a gap of exactly twelve hours as a reply and one second more as none', () => {
     const result = computeInsights([
       text('2024-01-01T00:00:00', 'Ana', 'a'), text('2024-01-01T12:00:00', 'Luis', 'b'),
