@@ -14,7 +14,7 @@ export interface Ranked {
   count: number;
 }
 
-/** What each UTF-16 unit is to the scan, as flags; 0 until the unit is first met. */
+/** What each UTF-16 unit is to the scan, as flags; 0 until the unit is first met. SEEN alone: nothing but a separator. */
 const SEEN = 1;
 /** A letter or digit: starts or continues a word. */
 const LETTER = 2;
@@ -65,6 +65,13 @@ export class TextTally {
   /** Where the stretch of emoji material being read began, or -1, and its hash so far. */
   private runStart = -1;
   private runHash = 0;
+  /**
+   * Where "http" is next found in the texts being read, from where it was looked for: texts that
+   * travel one after another are searched once, not once per text to the end of all of them.
+   */
+  private httpSource = '';
+  private httpFrom = 0;
+  private nextHttp = -1;
 
   /**
    * Counts the words and emoji of the text from `from` to `to` of `source` (a text, or texts one
@@ -73,8 +80,12 @@ export class TextTally {
   add(source: string, from = 0, to = source.length): number {
     let words = 0;
     this.runStart = -1;
-    const http = source.indexOf('http', from);
-    if (http < 0 || http >= to) {
+    if (source !== this.httpSource || from < this.httpFrom || (this.nextHttp >= 0 && this.nextHttp < from)) {
+      this.httpSource = source;
+      this.httpFrom = from;
+      this.nextHttp = source.indexOf('http', from);
+    }
+    if (this.nextHttp < 0 || this.nextHttp >= to) {
       words = this.scan(source, from, to, true);
     } else {
       let at = from;
@@ -118,6 +129,20 @@ export class TextTally {
           if ((classes[next] || classify(next)) !== PLAIN_LETTER) break;
           hash = (Math.imul(hash, 31) + next) | 0;
         }
+        continue;
+      }
+      if (kind === SEEN) {
+        // A space or a punctuation mark: it ends a word or a stretch of emoji, and that is all.
+        if (start >= 0 && withWords) {
+          words++;
+          this.words.count(text, start, i, hash);
+          start = -1;
+        }
+        if (run >= 0) {
+          this.emojiRuns.count(text, run, i, runHash);
+          run = -1;
+        }
+        i++;
         continue;
       }
       if (withWords) {
