@@ -37,6 +37,12 @@ export class SpanTable {
       }
       at = (at + 1) & mask;
     }
+    this.addSpelling(text, start, end, hash, at);
+  }
+
+  /** Adds a stretch never met before, in the free slot `at`; kept out of `count` so that the look-up stays small. */
+  private addSpelling(text: string, start: number, end: number, hash: number, at: number): void {
+    const length = end - start;
     const spelling = this.spellings.length;
     if (spelling === this.counts.length) {
       this.hashes = grown(this.hashes);
