@@ -18,15 +18,19 @@ export interface Streak {
   to: string | null;
 }
 
-/** The value of `count` decimal digits at `at`, or -1 when one of them is not a digit. */
-function digitsAt(text: string, at: number, count: number): number {
-  let value = 0;
-  for (let i = at; i < at + count; i++) {
-    const digit = text.charCodeAt(i) - 48;
-    if (digit < 0 || digit > 9) return -1;
-    value = value * 10 + digit;
-  }
-  return value;
+// The value of two or four decimal digits at `at`: -1 when one of them is not a digit, NaN when
+// the text ends before them.
+function twoDigits(text: string, at: number): number {
+  const tens = text.charCodeAt(at) - 48;
+  const units = text.charCodeAt(at + 1) - 48;
+  if (tens < 0 || tens > 9 || units < 0 || units > 9) return -1;
+  return tens * 10 + units;
+}
+
+function fourDigits(text: string, at: number): number {
+  const high = twoDigits(text, at);
+  const low = twoDigits(text, at + 2);
+  return high < 0 || low < 0 ? -1 : high * 100 + low;
 }
 
 function dayKeyOf(dayNumber: number): string {
@@ -79,16 +83,16 @@ export class MomentTally {
 
   /** Counts a message sent at `ts` by the sender numbered `sender` (numbers from 0, one per name). */
   add(ts: string, sender: number): void {
-    const year = digitsAt(ts, 0, 4);
-    const month = digitsAt(ts, 5, 2);
-    const day = digitsAt(ts, 8, 2);
+    const year = fourDigits(ts, 0);
+    const month = twoDigits(ts, 5);
+    const day = twoDigits(ts, 8);
     const date = year < 0 || month < 0 || day < 0 ? -1 : year * 10_000 + month * 100 + day;
     if (date !== this.date || date < 0) this.startDay(date, year, month, day);
     if (Number.isNaN(this.dayNumber)) return;
     this.monthCount++;
-    const hour = digitsAt(ts, 11, 2);
-    const minute = digitsAt(ts, 14, 2);
-    const second = digitsAt(ts, 17, 2);
+    const hour = twoDigits(ts, 11);
+    const minute = twoDigits(ts, 14);
+    const second = twoDigits(ts, 17);
     if (hour < 0 || hour > 23 || minute < 0 || second < 0) return;
     this.hours[this.weekdayCell + hour]++;
     const seconds = this.dayStart + hour * 3600 + minute * 60 + second;
