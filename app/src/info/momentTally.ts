@@ -6,7 +6,7 @@
 import { quantileSorted } from 'd3-array';
 
 /** Answers slower than this are not replies but new conversations. */
-export const REPLY_LIMIT_SECONDS = 12 * 3600;
+const REPLY_LIMIT_SECONDS = 12 * 3600;
 
 const DAY_SECONDS = 86_400;
 const MS_PER_DAY = 86_400_000;
