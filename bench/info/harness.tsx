@@ -5,7 +5,7 @@ import '../../app/src/styles/index.css';
 import { render } from 'preact';
 import { ChatView } from '../../app/src/chat/ChatView';
 import type { Insights } from '../../app/src/info/insights';
-import { InsightTally } from '../../app/src/info/insights';
+import { computeInsights, InsightTally } from '../../app/src/info/insights';
 import { ColumnWriter } from '../../app/src/info/insightColumns';
 import { runInsights } from '../../app/src/info/insightsRunner';
 import { MomentTally } from '../../app/src/info/momentTally';
@@ -204,16 +204,21 @@ async function mount() {
  * The insights worked out in the background while the chat is shown, with the chat's frame gaps
  * meanwhile, and the idle chat's own over as long a time, right after.
  */
-async function background() {
+async function background(onThePage: boolean) {
+  // A page that cannot start a worker works the insights out in slices of its own.
+  const worker = window.Worker;
+  if (onThePage) Reflect.deleteProperty(window, 'Worker');
   const stop = watchFrames();
   const start = performance.now();
   const run = runInsights(messages);
-  await run.result;
+  window.Worker = worker;
+  const insights = await run.result;
   const wall = performance.now() - start;
   const busy = stop();
   const stopIdle = watchFrames();
   await pause(wall);
-  return { wall, busy, idle: stopIdle(), path: run.path() };
+  const same = JSON.stringify(insights) === JSON.stringify(computeInsights(messages));
+  return { wall, busy, idle: stopIdle(), path: run.path(), same };
 }
 
 /** Time from the click on a header button until the frame that paints its sheet's first item has been produced. */

@@ -8,7 +8,8 @@
 //     messages apart from the figures made of what it gathered;
 //   - the same in a worker as the app runs it, the handing over of the messages included;
 //   - the longest frame gap of the real chat view while the insights are worked out in the
-//     background (in a worker), beside the idle chat's own;
+//     background (three times in a worker, once in slices on the page as when no worker can be
+//     started), beside the idle chat's own;
 //   - the time from a click on the info button until the media tab is painted, beside the date sheet's.
 // Run: node bench/info/run.mjs [--engine=chromium|webkit] [--compute-only] [counts...]
 import { dirname } from 'node:path';
@@ -55,13 +56,15 @@ try {
         const { rows } = await page.call('mount');
         // Three runs: a busy machine's own hiccups show as one bad run among good ones.
         const backgrounds = [];
-        for (let run = 0; run < 3; run++) backgrounds.push(await page.call('background'));
+        for (let run = 0; run < 3; run++) backgrounds.push(await page.call('background', false));
+        backgrounds.push(await page.call('background', true));
         const sheets = await page.call('sheets');
         await page.close();
         console.log(`  chat view       ${rows} rows and notices shown while the insights run in the background`);
         const gaps = ({ longest, over50, frames }) => `longest frame gap ${fmt(longest)}, ${over50} of ${frames} frames over 50 ms`;
         for (const background of backgrounds) {
-          console.log(`  in the background (${background.path}): done after ${fmt(background.wall)}`);
+          const same = background.same ? 'the same figures as worked out at once' : 'FIGURES DIFFER from those worked out at once';
+          console.log(`  in the background (${background.path}): done after ${fmt(background.wall)}, ${same}`);
           console.log(`                  chat meanwhile: ${gaps(background.busy)}   goal: none over 50 ms`);
           console.log(`                  idle chat, as long: ${gaps(background.idle)}`);
         }
