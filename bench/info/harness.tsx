@@ -4,8 +4,12 @@
 import '../../app/src/styles/index.css';
 import { render } from 'preact';
 import { ChatView } from '../../app/src/chat/ChatView';
-import { computeInsights } from '../../app/src/info/insights';
+import type { Insights } from '../../app/src/info/insights';
+import { computeInsights, InsightTally } from '../../app/src/info/insights';
+import { ColumnWriter } from '../../app/src/info/insightColumns';
 import { runInsights } from '../../app/src/info/insightsRunner';
+import { MomentTally } from '../../app/src/info/momentTally';
+import { TextTally } from '../../app/src/info/textTally';
 import type { MediaResolver, Message } from '../../app/src/records';
 import { generateConversation } from '../page/generate';
 
@@ -70,28 +74,104 @@ function textScan(list: readonly Message[]): number {
   return sum;
 }
 
+/** The engine's own word count: one regular expression over every text, each word counted in a Map. */
+function regexWords(list: readonly Message[]): number {
+  const word = /[\p{L}\p{N}]+/gu;
+  const counts = new Map<string, number>();
+  for (const msg of list) {
+    const text = msg.text;
+    if (!text) continue;
+    word.lastIndex = 0;
+    for (let found = word.exec(text); found; found = word.exec(text)) counts.set(found[0], (counts.get(found[0]) ?? 0) + 1);
+  }
+  return counts.size;
+}
+
+/** The timestamps alone: days, months, weekday and hour, reply times. */
+function moments(list: readonly Message[]): number {
+  const tally = new MomentTally();
+  const senders = new Map<string | null, number>();
+  for (const msg of list) {
+    if (msg.kind === 'system') continue;
+    let sender = senders.get(msg.sender);
+    if (sender === undefined) senders.set(msg.sender, (sender = senders.size));
+    tally.add(msg.ts, sender);
+  }
+  return tally.days;
+}
+
+/** The texts alone: words and emoji, found in one scan. */
+function texts(list: readonly Message[]): number {
+  const tally = new TextTally();
+  let words = 0;
+  for (const msg of list) if (msg.kind !== 'system' && msg.text) words += tally.add(msg.text);
+  return words;
+}
+
+const STAGES = { floor: floorLoop, scan: textScan, regex: regexWords, moments, texts };
+type Stage = keyof typeof STAGES | 'pass' | 'figures' | 'insights';
+
 async function compute(count: number) {
   messages = generateConversation(count);
-  const floor: number[] = [];
-  const scan: number[] = [];
-  const insights: number[] = [];
+  const times = new Map<Stage, number[]>();
+  const record = (stage: Stage, ms: number) => times.set(stage, [...(times.get(stage) ?? []), ms]);
   let check = 0;
   for (let round = 0; round < 5; round++) {
-    let start = performance.now();
-    check += floorLoop(messages);
-    floor.push(performance.now() - start);
-    await pause(50);
-    start = performance.now();
-    check += textScan(messages);
-    scan.push(performance.now() - start);
-    await pause(50);
-    start = performance.now();
-    check += computeInsights(messages).messages;
-    insights.push(performance.now() - start);
+    for (const [stage, run] of Object.entries(STAGES)) {
+      const start = performance.now();
+      check += run(messages);
+      record(stage as Stage, performance.now() - start);
+      await pause(50);
+    }
+    // Every insight: the pass over the messages, then the figures made of what it gathered.
+    const start = performance.now();
+    const tally = new InsightTally();
+    tally.add(messages);
+    const passed = performance.now();
+    check += tally.result().messages;
+    const end = performance.now();
+    record('pass', passed - start);
+    record('figures', end - passed);
+    record('insights', end - start);
     await pause(50);
   }
   const text = messages.reduce((sum, m) => sum + (m.text?.length ?? 0), 0);
-  return { floor: median(floor), scan: median(scan), insights: median(insights), check, text };
+  const medians = Object.fromEntries([...times].map(([stage, values]) => [stage, median(values)]));
+  return { ...medians, check, text };
+}
+
+/**
+ * Every insight worked out in a worker, the messages handed over as the app does (columns of 500
+ * messages) but all at once instead of one slice a frame: from the first slice posted until the
+ * figures are back, and the page's own share of it (making and posting the slices). A first
+ * round trip has loaded the worker before the clock starts.
+ */
+async function inWorker() {
+  const rounds: Array<{ total: number; posting: number }> = [];
+  for (let round = 0; round < 5; round++) {
+    const worker = new Worker(new URL('../../app/src/info/insights.worker.ts', import.meta.url), { type: 'module' });
+    const answer = () => new Promise<Insights>((resolve) => {
+      worker.onmessage = (event: MessageEvent<Insights>) => resolve(event.data);
+    });
+    const loaded = answer();
+    worker.postMessage(new ColumnWriter().slice(messages, 0, 0));
+    await loaded;
+    const writer = new ColumnWriter();
+    const done = answer();
+    const start = performance.now();
+    let posting = 0;
+    for (let at = 0; at < messages.length; at += 500) {
+      const before = performance.now();
+      worker.postMessage(writer.slice(messages, at, at + 500));
+      posting += performance.now() - before;
+    }
+    worker.postMessage(writer.slice(messages, 0, 0));
+    await done;
+    rounds.push({ total: performance.now() - start, posting });
+    worker.terminate();
+    await pause(50);
+  }
+  return { total: median(rounds.map((r) => r.total)), posting: median(rounds.map((r) => r.posting)) };
 }
 
 /** Mounts the real chat view and waits for its list to be complete. */
@@ -124,16 +204,21 @@ async function mount() {
  * The insights worked out in the background while the chat is shown, with the chat's frame gaps
  * meanwhile, and the idle chat's own over as long a time, right after.
  */
-async function background() {
+async function background(onThePage: boolean) {
+  // A page that cannot start a worker works the insights out in slices of its own.
+  const worker = window.Worker;
+  if (onThePage) Reflect.deleteProperty(window, 'Worker');
   const stop = watchFrames();
   const start = performance.now();
   const run = runInsights(messages);
-  await run.result;
+  window.Worker = worker;
+  const insights = await run.result;
   const wall = performance.now() - start;
   const busy = stop();
   const stopIdle = watchFrames();
   await pause(wall);
-  return { wall, busy, idle: stopIdle(), path: run.path() };
+  const same = JSON.stringify(insights) === JSON.stringify(computeInsights(messages));
+  return { wall, busy, idle: stopIdle(), path: run.path(), same };
 }
 
 /** Time from the click on a header button until the frame that paints its sheet's first item has been produced. */
@@ -165,4 +250,4 @@ declare global {
   }
 }
 
-window.bench = { compute, mount, background, sheets };
+window.bench = { compute, inWorker, mount, background, sheets };

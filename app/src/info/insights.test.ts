@@ -93,6 +93,11 @@ describe('insights of unusual conversations', () => {
     expect(result.longestStreak).toEqual({ days: 0, from: null, to: null });
   });
 
+  it('places a message by its own timestamp after one cut short', () => {
+    const result = computeInsights([text('2024-', 'Ana', 'a'), text('2024-02-12T14:06:00', 'Luis', 'b')]);
+    expect(result).toMatchObject({ messages: 2, days: 1, firstDay: '2024-02-12', months: [{ month: '2024-02', count: 1 }] });
+  });
+
   it('counts a single day as a run of one and a single month', () => {
     const result = computeInsights([text('2023-06-15T08:00:00', 'Ana', 'hola'), text('2023-06-15T21:00:00', 'Luis', 'adiós')]);
     expect(result.longestStreak).toEqual({ days: 1, from: '2023-06-15', to: '2023-06-15' });
@@ -118,6 +123,14 @@ describe('insights of unusual conversations', () => {
     expect(result.senders[0].words).toBe(0);
     expect(result.words).toEqual([]);
     expect(result.emoji).toEqual([{ key: '❤️', count: 2 }, { key: '1️⃣', count: 1 }, { key: '👩🏽‍💻', count: 1 }]);
+  });
+
+  it.each([
+    ['a keycap that opens the text', '1️⃣ primero #️⃣', [{ key: '#️⃣', count: 1 }, { key: '1️⃣', count: 1 }]],
+    ['emoji before a broken surrogate pair at the end', '😀\ud83d', [{ key: '😀', count: 1 }]],
+    ['emoji right after a broken surrogate pair', '\ud83d👍🏽', [{ key: '👍🏽', count: 1 }]],
+  ])('counts the emoji of %s', (_what, body, expected) => {
+    expect(computeInsights([text('2024-01-01T10:00:00', 'Ana', body)]).emoji).toEqual(expected);
   });
 
   it('counts a gap of exactly twelve hours as a reply and one second more as none', () => {

@@ -4,7 +4,7 @@
 import type { Message } from '../records';
 import { sliceDeadline } from '../chat/soon';
 import { InsightTally, type Insights } from './insights';
-import { toColumns } from './insightColumns';
+import { ColumnWriter } from './insightColumns';
 
 /** Longest stretch of work on the page between two yields. */
 export const SLICE_MS = 8;
@@ -106,15 +106,16 @@ export function runInsights(messages: readonly Message[]): InsightsRun {
       worker.terminate();
       resolve(event.data);
     };
+    const writer = new ColumnWriter();
     const stopSending = inSlices(messages.length, (from, shouldStop) => {
       let at = from;
       do {
         // Only what the insights read: a worker is not sent the raw export lines.
-        worker.postMessage(toColumns(messages, at, at + STEP));
+        worker.postMessage(writer.slice(messages, at, at + STEP));
         at += STEP;
       } while (at < messages.length && !shouldStop());
       return at;
-    }, () => worker.postMessage(toColumns(messages, 0, 0)));
+    }, () => worker.postMessage(writer.slice(messages, 0, 0)));
     cancel = () => {
       stopSending();
       worker.terminate();

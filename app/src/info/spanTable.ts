@@ -1,0 +1,90 @@
+// Counts stretches of text (words, runs of emoji) by what they spell, without making a string of
+// each: the caller hashes a stretch as it reads it, and a stretch met before is found by its hash
+// and checked unit for unit in place. Only a stretch never met before is copied out. A
+// conversation holds millions of words and a few thousand different spellings.
+
+export class SpanTable {
+  /** Open addressing: each slot holds a spelling's number + 1, or 0 when free. */
+  private slots = new Int32Array(1024);
+  private hashes = new Int32Array(512);
+  private counts = new Int32Array(512);
+  private readonly spellings: string[] = [];
+  /**
+   * Every spelling's UTF-16 units one after another, and where each starts and how long it is: a
+   * typed array is compared with in a plain loop, quicker in both engines than a string method.
+   */
+  private units = new Uint16Array(4096);
+  private unitCount = 0;
+  private starts = new Int32Array(512);
+  private lengths = new Int32Array(512);
+
+  /** Counts the stretch of `text` from `start` to `end`, whose hash is `hash`. */
+  count(text: string, start: number, end: number, hash: number): void {
+    const mask = this.slots.length - 1;
+    let at = (hash ^ (hash >>> 15)) & mask;
+    const length = end - start;
+    for (let slot = this.slots[at]; slot !== 0; slot = this.slots[at]) {
+      const known = slot - 1;
+      if (this.hashes[known] === hash && this.lengths[known] === length) {
+        const units = this.units;
+        const from = this.starts[known] - start;
+        let i = start;
+        while (i < end && units[from + i] === text.charCodeAt(i)) i++;
+        if (i === end) {
+          this.counts[known]++;
+          return;
+        }
+      }
+      at = (at + 1) & mask;
+    }
+    this.addSpelling(text, start, end, hash, at);
+  }
+
+  /** Adds a stretch never met before, in the free slot `at`; kept out of `count` so that the look-up stays small. */
+  private addSpelling(text: string, start: number, end: number, hash: number, at: number): void {
+    const length = end - start;
+    const spelling = this.spellings.length;
+    if (spelling === this.counts.length) {
+      this.hashes = grown(this.hashes);
+      this.counts = grown(this.counts);
+      this.starts = grown(this.starts);
+      this.lengths = grown(this.lengths);
+    }
+    while (this.unitCount + length > this.units.length) {
+      const larger = new Uint16Array(this.units.length * 2);
+      larger.set(this.units);
+      this.units = larger;
+    }
+    this.starts[spelling] = this.unitCount;
+    this.lengths[spelling] = length;
+    for (let i = start; i < end; i++) this.units[this.unitCount++] = text.charCodeAt(i);
+    this.spellings.push(text.slice(start, end));
+    this.hashes[spelling] = hash;
+    this.counts[spelling] = 1;
+    this.slots[at] = spelling + 1;
+    // Kept at most half full, so that a look-up meets a free slot soon.
+    if (this.spellings.length * 2 > this.slots.length) this.rehash();
+  }
+
+  /** Calls `visit` with each spelling met, in the order they were first met, and how often it was. */
+  forEach(visit: (spelling: string, count: number) => void): void {
+    for (let spelling = 0; spelling < this.spellings.length; spelling++) visit(this.spellings[spelling], this.counts[spelling]);
+  }
+
+  private rehash(): void {
+    this.slots = new Int32Array(this.slots.length * 2);
+    const mask = this.slots.length - 1;
+    for (let spelling = 0; spelling < this.spellings.length; spelling++) {
+      const hash = this.hashes[spelling];
+      let at = (hash ^ (hash >>> 15)) & mask;
+      while (this.slots[at] !== 0) at = (at + 1) & mask;
+      this.slots[at] = spelling + 1;
+    }
+  }
+}
+
+function grown(values: Int32Array): Int32Array<ArrayBuffer> {
+  const larger = new Int32Array(values.length * 2);
+  larger.set(values);
+  return larger;
+}
