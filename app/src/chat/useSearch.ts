@@ -24,6 +24,9 @@ interface Found {
   position: number;
 }
 
+/** Name of the performance entry that times each keystroke's hit finding. */
+export const SEARCH_MEASURE = 'kivora:search-hits';
+
 const NOTHING: Found = { query: '', hits: [], position: 0 };
 
 /**
@@ -76,7 +79,12 @@ export function useSearch(
       update(NOTHING);
     },
     setQuery: (query) => {
+      const started = performance.now();
       const hits = index.hits(query);
+      // Lets a benchmark read how long finding the hits took, apart from drawing the result; only
+      // the latest keystroke's entry is kept.
+      performance.clearMeasures(SEARCH_MEASURE);
+      performance.measure(SEARCH_MEASURE, { start: started, end: performance.now() });
       update({ query, hits, position: 0 });
       if (hits.length > 0) jump(`m${hits[0]}`, true);
     },
