@@ -107,13 +107,21 @@ export async function typing(queries, measureName) {
     const start = performance.now();
     field.value = query;
     field.dispatchEvent(new Event('input', { bubbles: true }));
+    // Where the keystroke's time goes: its event handler, then the view's render (queued behind it), then the frame.
+    const handled = performance.now() - start;
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    const rendered = performance.now() - start;
+    let frameStart = 0;
+    requestAnimationFrame(() => {
+      frameStart = performance.now() - start;
+    });
     const keystroke = (await frame()) - start;
     const flashed = document.querySelector('.flash');
     const moved = body.scrollTop !== before;
     const [entry] = performance.getEntriesByName(measureName);
     const finding = entry ? entry.duration : null;
     if (!flashed) {
-      rounds.push({ query, keystroke, finding, floor: null, flashed: false, moved });
+      rounds.push({ query, keystroke, handled, rendered, frameStart, finding, floor: null, flashed: false, moved });
       continue;
     }
     // Let the jump land and the ring end before the floor starts from the end again.
@@ -126,7 +134,7 @@ export async function typing(queries, measureName) {
     const floor = (await frame()) - floorStart;
     await frames(60);
     flashed.classList.remove('flash');
-    rounds.push({ query, keystroke, finding, floor, flashed: true, moved, id: flashed.id });
+    rounds.push({ query, keystroke, handled, rendered, frameStart, finding, floor, flashed: true, moved, id: flashed.id });
   }
   document.querySelector('.search-close').click();
   await frames(2);

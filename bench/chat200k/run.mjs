@@ -153,6 +153,8 @@ async function measureChat(home, memory, withMarkup) {
       longestBeforeRows: before.length ? Math.max(...before) : 0, longestAfterRows: after.length ? Math.max(...after) : 0,
       memoryMiB,
       keystroke: median(search.map((r) => r.keystroke)), keystrokeFloor: median(search.map((r) => r.floor)),
+      handled: median(search.map((r) => r.handled)), rendered: median(search.map((r) => r.rendered)),
+      frameStart: median(search.map((r) => r.frameStart)),
       finding: median(search.map((r) => r.finding)), findingMax: Math.max(...search.map((r) => r.finding ?? 0)),
       unflashed: search.filter((r) => !r.flashed || !r.moved).map((r) => r.query),
     };
@@ -196,7 +198,8 @@ for (const count of counts) {
     const c = chats[run];
     console.log(`  run ${run + 1}: first rows ${c.firstRows.toFixed(0)} ms, complete ${c.complete.toFixed(0)} ms, ` +
       `longest gap ${c.longest.toFixed(0)} ms (before rows ${c.longestBeforeRows.toFixed(0)}, after ${c.longestAfterRows.toFixed(0)}), ` +
-      `p95 ${c.p95.toFixed(0)} ms, keystroke ${c.keystroke.toFixed(0)} ms (floor ${c.keystrokeFloor.toFixed(0)}), ` +
+      `p95 ${c.p95.toFixed(0)} ms, keystroke ${c.keystroke.toFixed(0)} ms (floor ${c.keystrokeFloor.toFixed(0)}; ` +
+      `handler done at ${c.handled.toFixed(0)}, render at ${c.rendered.toFixed(0)}, frame began at ${c.frameStart.toFixed(0)}), ` +
       `finding ${c.finding.toFixed(1)} ms (max ${c.findingMax.toFixed(1)}), web process ${c.memoryMiB.toFixed(0)} MiB ` +
       `(open result alone ${floors[run].parsedMiB.toFixed(0)})` +
       (floors[run].staticMs ? `, static list ${floors[run].staticMs.toFixed(0)} ms` : '') +

@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import type { Message } from '../records';
 import { arriveInPieces, PIECE_MESSAGES } from './arrival';
 import { message } from './testMessages';
@@ -14,9 +14,10 @@ function controlledFetch(source: Message[]) {
     asked.push([from, count]);
     return new Promise<Message[]>((resolve) => pending.push(() => resolve(source.slice(from, from + count))));
   };
+  /** Answers the next request once it has been made, and lets the arrival take the piece in. */
   const answer = async () => {
+    await vi.waitFor(() => expect(pending.length).toBeGreaterThan(0));
     pending.shift()!();
-    // Let the arrival take the piece in and ask for the next.
     for (let i = 0; i < 5; i++) await Promise.resolve();
   };
   return { asked, fetch, answer };
@@ -38,6 +39,7 @@ describe('messages arriving in pieces', () => {
     stop();
     expect(woken).toEqual(['beyond 9']);
 
+    expect(asked).toEqual([]);
     await answer();
     expect(messages).toHaveLength(10 + PIECE_MESSAGES);
     expect(woken).toEqual(['beyond 9', 'beyond 10']);
@@ -56,8 +58,7 @@ describe('messages arriving in pieces', () => {
     const arrival = arriveInPieces(messages, 100, fetch);
     let complete = false;
     arrival.whenBeyond(Number.POSITIVE_INFINITY, () => (complete = true));
-    for (let i = 0; i < 5; i++) await Promise.resolve();
-    expect(complete).toBe(true);
+    await vi.waitFor(() => expect(complete).toBe(true));
     expect(arrival.complete).toBe(true);
     expect(messages).toHaveLength(3);
   });

@@ -1,6 +1,10 @@
 // A conversation that reaches the page in pieces: the list of messages grows in place, oldest first, and
 // whoever draws or reads it waits for more, or for the end, through its arrival.
 import type { Message, MessageArrival } from '../records';
+import { soon } from './soon';
+
+/** Resolves in a task of the shared queue, which lets the page draw a frame first when it has not lately. */
+const turn = () => new Promise<void>((resolve) => soon(resolve));
 
 /** Hands over the messages [from, from + count). */
 export type FetchMessages = (from: number, count: number) => Promise<Message[]>;
@@ -10,7 +14,9 @@ export const PIECE_MESSAGES = 2000;
 
 /**
  * Appends the `rest` messages that follow those already in `messages`, piece after piece, to that
- * same list. A piece that fails to come ends the arrival there: the list stays as it is.
+ * same list. Each piece is asked for in a turn of its own, so that the first rows are drawn before
+ * the pieces start and a frame is drawn between them. A piece that fails to come ends the arrival
+ * there: the list stays as it is.
  */
 export function arriveInPieces(messages: Message[], rest: number, fetch: FetchMessages): MessageArrival {
   const total = messages.length + rest;
@@ -26,6 +32,7 @@ export function arriveInPieces(messages: Message[], rest: number, fetch: FetchMe
   };
   const more = async () => {
     while (messages.length < total) {
+      await turn();
       let piece: Message[];
       try {
         piece = await fetch(messages.length, Math.min(PIECE_MESSAGES, total - messages.length));
