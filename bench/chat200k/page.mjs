@@ -96,6 +96,17 @@ export async function typing(queries, measureName) {
     body.scrollTop = body.scrollHeight;
     await frames(3);
   };
+  // The floor of the hit finding: the engine's own scan for every occurrence of each folded query
+  // in one string of all the texts, folded and joined the same way.
+  const fold = (text) => text.normalize('NFD').replace(/\p{Diacritic}/gu, '').toLowerCase();
+  const joined = fold([...document.querySelectorAll('.messages .text, .messages .system > span')].map((el) => el.textContent).join('\uFFFF'));
+  const scans = queries.map((query) => {
+    const needle = fold(query);
+    const start = performance.now();
+    let found = 0;
+    for (let at = joined.indexOf(needle); at >= 0; at = joined.indexOf(needle, at + needle.length)) found++;
+    return { ms: performance.now() - start, found };
+  });
   document.querySelector('.header-actions .hbtn').click();
   await frames(2);
   const field = document.querySelector('.searchbar input');
@@ -138,6 +149,7 @@ export async function typing(queries, measureName) {
   }
   document.querySelector('.search-close').click();
   await frames(2);
+  rounds.forEach((round, i) => Object.assign(round, { scan: scans[i].ms, scanFound: scans[i].found }));
   return rounds;
 }
 

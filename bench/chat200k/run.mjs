@@ -155,7 +155,7 @@ async function measureChat(home, memory, withMarkup) {
       keystroke: median(search.map((r) => r.keystroke)), keystrokeFloor: median(search.map((r) => r.floor)),
       handled: median(search.map((r) => r.handled)), rendered: median(search.map((r) => r.rendered)),
       frameStart: median(search.map((r) => r.frameStart)),
-      finding: median(search.map((r) => r.finding)), findingMax: Math.max(...search.map((r) => r.finding ?? 0)),
+      finding: median(search.map((r) => r.finding)), scan: median(search.map((r) => r.scan)), findingMax: Math.max(...search.map((r) => r.finding ?? 0)),
       unflashed: search.filter((r) => !r.flashed || !r.moved).map((r) => r.query),
     };
   } finally {
@@ -200,7 +200,7 @@ for (const count of counts) {
       `longest gap ${c.longest.toFixed(0)} ms (before rows ${c.longestBeforeRows.toFixed(0)}, after ${c.longestAfterRows.toFixed(0)}), ` +
       `p95 ${c.p95.toFixed(0)} ms, keystroke ${c.keystroke.toFixed(0)} ms (floor ${c.keystrokeFloor.toFixed(0)}; ` +
       `handler done at ${c.handled.toFixed(0)}, render at ${c.rendered.toFixed(0)}, frame began at ${c.frameStart.toFixed(0)}), ` +
-      `finding ${c.finding.toFixed(1)} ms (max ${c.findingMax.toFixed(1)}), web process ${c.memoryMiB.toFixed(0)} MiB ` +
+      `finding ${c.finding.toFixed(1)} ms (max ${c.findingMax.toFixed(1)}; engine's scan ${c.scan.toFixed(1)}), web process ${c.memoryMiB.toFixed(0)} MiB ` +
       `(open result alone ${floors[run].parsedMiB.toFixed(0)})` +
       (floors[run].staticMs ? `, static list ${floors[run].staticMs.toFixed(0)} ms` : '') +
       (c.unflashed.length ? `; NOT flashed or scrolled: ${c.unflashed.join(', ')}` : ''));
@@ -213,7 +213,8 @@ for (const count of counts) {
   console.log(`  95th percentile frame gap       ${ms(m('p95'))}   floor (idle page) ${ms(m('idleP95'))}   goal <= 34 ms`);
   console.log(`  search keystroke to next frame  ${ms(m('keystroke'))}   floor (smooth jump + class change, same element) ` +
     `${ms(m('keystrokeFloor'))}   ${ratio(m('keystroke'), m('keystrokeFloor'))}   goal <= 1.20x`);
-  console.log(`  finding the hits alone          ${m('finding').toFixed(2).padStart(5)} ms   goal <= 5 ms at 200k`);
+  console.log(`  finding the hits alone          ${m('finding').toFixed(2).padStart(5)} ms   floor (the engine's indexOf over the ` +
+    `same texts joined) ${m('scan').toFixed(2).padStart(5)} ms   goal <= 5 ms at 200k`);
   console.log(`  web process memory, list full   ${mib(m('memoryMiB'))}   floor (open result alone in a plain page) ` +
     `${mib(m('parsedMiB', floors))}   ${ratio(m('memoryMiB'), m('parsedMiB', floors))}   goal <= 1.50x`);
   if (withStatic) {
