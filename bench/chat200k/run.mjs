@@ -98,6 +98,13 @@ async function homeWithLibrary(memory) {
   const entry = { id: memory.id, title: memory.manifest.title, dateRange: memory.manifest.dateRange,
     file: `kivoras/${memory.id}.kivora`, addedAt: new Date().toISOString() };
   fs.writeFileSync(path.join(dataDir, 'kivoras', 'index.json'), JSON.stringify([entry]));
+  // Show the chat once, so that every measured instance starts as an app that has been used before:
+  // the first chat ever shown in a new HOME also builds the font caches there, which takes seconds.
+  const warm = await launch(home);
+  await warm.script(() => document.querySelector('.kv-list li button').click());
+  await warm.until(() => document.querySelector('.chat .row') !== null, 'the first rows');
+  await warm.asyncScript(page.settled, 30000);
+  await warm.close();
   return home;
 }
 

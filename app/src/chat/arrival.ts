@@ -14,9 +14,8 @@ export const PIECE_MESSAGES = 2000;
 
 /**
  * Appends the `rest` messages that follow those already in `messages`, piece after piece, to that
- * same list. Each piece is asked for in a turn of its own, so that the first rows are drawn before
- * the pieces start and a frame is drawn between them. A piece that fails to come ends the arrival
- * there: the list stays as it is.
+ * same list, starting once the page has drawn its first rows. A piece that fails to come ends the
+ * arrival there: the list stays as it is.
  */
 export function arriveInPieces(messages: Message[], rest: number, fetch: FetchMessages): MessageArrival {
   const total = messages.length + rest;
@@ -31,8 +30,10 @@ export function arriveInPieces(messages: Message[], rest: number, fetch: FetchMe
     }
   };
   const more = async () => {
+    // The first rows are drawn before the first piece is asked for; after that each piece is asked
+    // for as soon as the one before is in, and its reply, a task of its own, lets frames in between.
+    await turn();
     while (messages.length < total) {
-      await turn();
       let piece: Message[];
       try {
         piece = await fetch(messages.length, Math.min(PIECE_MESSAGES, total - messages.length));
