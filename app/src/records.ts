@@ -81,6 +81,21 @@ export interface OpenResult {
   chat: ChatDocument;
   media: string[];
   themes: ThemeDescriptor[];
+  /** Present when the chat's messages are still arriving, appended in place to `chat.messages`. */
+  arrival?: MessageArrival;
+}
+
+/** A list of messages that grows in place, oldest first, until it is complete. */
+export interface MessageArrival {
+  /** Whether every message is in the list. */
+  readonly complete: boolean;
+  /** How many messages the list holds once complete. */
+  readonly total: number;
+  /**
+   * Calls `callback` once, as soon as the list holds more than `length` messages or is complete
+   * (at once when it already does); returns a function that cancels the wait.
+   */
+  whenBeyond: (length: number, callback: () => void) => () => void;
 }
 
 /** Finds the files a conversation refers to: the host's scheme, an imported export or a pre-built page's folder. */

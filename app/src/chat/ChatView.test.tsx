@@ -3,6 +3,7 @@ import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/pr
 import type { Message } from '../records';
 import { ChatView, type ChatViewProps } from './ChatView';
 import { attachment, message, resolver } from './testMessages';
+import { arriveInPieces } from './arrival';
 
 const scrolled: string[] = [];
 
@@ -278,6 +279,35 @@ describe('long conversations', () => {
     expect(list.style.minHeight).toBe('');
     await waitFor(() => expect(scrolled).toEqual([`mn${total - 1}`]));
     expect(container.querySelectorAll('.date-sep')).toHaveLength(24);
+  }, 20_000);
+});
+
+describe('a chat whose messages arrive in pieces', () => {
+  it('draws the first piece at once, every later message as it comes, and searches all of them once complete', async () => {
+    const total = 900;
+    const source = Array.from({ length: total }, (_, i) =>
+      message(`2021-0${1 + Math.floor(i / 300)}-1${Math.floor((i % 300) / 100)}T10:00:00`, i % 2 ? 'Yo' : 'Ana',
+        { id: `p${i}`, text: i === total - 1 ? 'la última' : `mensaje ${i}` }));
+    const messages = source.slice(0, 100);
+    const pieces: Array<() => void> = [];
+    const arrival = arriveInPieces(messages, total - 100, (from, count) =>
+      new Promise((resolve) => pieces.push(() => resolve(source.slice(from, from + count)))));
+    const { container } = show(messages, { arrival });
+    const rows = () => container.querySelectorAll('.row').length;
+    await waitFor(() => expect(rows()).toBe(100));
+    fireEvent.click(screen.getByRole('button', { name: 'Buscar' }));
+    fireEvent.input(screen.getByPlaceholderText('Buscar en la conversación…'), { target: { value: 'la última' } });
+    expect(screen.getByText('0/0')).toBeTruthy();
+    expect(container.querySelector<HTMLElement>('.messages')!.style.minHeight).not.toBe('');
+    pieces.shift()!();
+    await waitFor(() => expect(rows()).toBe(total));
+    expect(container.querySelector('#mp899')).not.toBeNull();
+    // The same day goes on across the pieces without a second separator.
+    expect(container.querySelectorAll('.date-sep')).toHaveLength(9);
+    await waitFor(() => expect(container.querySelector<HTMLElement>('.messages')!.style.minHeight).toBe(''));
+    fireEvent.input(screen.getByPlaceholderText('Buscar en la conversación…'), { target: { value: 'la últim' } });
+    await waitFor(() => expect(scrolled).toEqual(['mp899']));
+    expect(screen.getByText('1/1')).toBeTruthy();
   }, 20_000);
 });
 

@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
-import type { BaseConfig, Locale, MediaResolver, Message, ThemeDescriptor, ViewerSettings } from '../records';
+import type { BaseConfig, Locale, MediaResolver, Message, MessageArrival, ThemeDescriptor, ViewerSettings } from '../records';
 import { CustomisationSheet } from '../customise/CustomisationSheet';
 import { SceneFrame } from '../skins/SceneFrame';
 import { findCarriedTheme, findSkin, skinOptions } from '../skins/catalogue';
@@ -17,12 +17,15 @@ import { focusSearchField, useChatKeys } from './useChatKeys';
 import { useMatchHighlight } from './useMatchHighlight';
 import { usePhotoGallery } from './usePhotoGallery';
 import { useListReady } from './useListReady';
+import { useArrived } from './useArrived';
 import { shownSubtitle, shownTitle } from './title';
 import { isGroupChat } from './senders';
 import { InfoSheet } from '../info/InfoSheet';
 
 export interface ChatViewProps {
   messages: Message[];
+  /** Present while `messages` is still growing, piece by piece. */
+  arrival?: MessageArrival;
   media: MediaResolver;
   meSender: string;
   baseConfig: BaseConfig;
@@ -42,7 +45,7 @@ export interface ChatViewProps {
  * types or opens a sheet.
  */
 export function ChatView(props: ChatViewProps) {
-  const { messages, media, meSender, baseConfig, settings, skin, carriedThemes, participants, onSettings, onBack } = props;
+  const { messages, arrival, media, meSender, baseConfig, settings, skin, carriedThemes, participants, onSettings, onBack } = props;
   const locale: Locale = props.locale ?? 'es';
   const paletteId = props.paletteId ?? undefined;
 
@@ -53,16 +56,18 @@ export function ChatView(props: ChatViewProps) {
   const [showGoToBottom, setShowGoToBottom] = useState(false);
   const body = useRef<HTMLDivElement>(null);
 
+  // What is worked out over all the messages is worked out again once the last of them has arrived.
+  const arrived = useArrived(arrival);
   const listReady = useListReady(messages);
   /** Scrolls to an element, waiting for the list to finish drawing when it is not there yet. */
   const jump = useCallback((id: string, flash: boolean) => listReady.whenPresent(id, () => scrollToElement(id, flash)), [listReady]);
-  const search = useSearch(messages, jump, listReady.afterRendered);
+  const search = useSearch(messages, arrived, jump, listReady.afterRendered);
   useMatchHighlight(search.isOpen, search.query, search.hits, search.position, listReady.afterRendered);
 
   const dateIndex = useMemo(() => {
     let index: ReturnType<typeof buildDateIndex> | null = null;
     return () => (index ??= buildDateIndex(messages));
-  }, [messages]);
+  }, [messages, arrived]);
   const theme = useMemo(() => findCarriedTheme(skin, carriedThemes), [skin, carriedThemes]);
   const options = useMemo(() => skinOptions(carriedThemes), [carriedThemes]);
   const hasScene = theme?.scene != null;
@@ -130,6 +135,7 @@ export function ChatView(props: ChatViewProps) {
       <div class="chat-body" ref={body} tabIndex={0} onScroll={onScroll}>
         <MessageList
           messages={messages}
+          arrival={arrival}
           media={media}
           meSender={meSender}
           locale={locale}

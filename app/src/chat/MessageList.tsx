@@ -1,6 +1,6 @@
 import { memo } from 'preact/compat';
 import { useLayoutEffect, useRef } from 'preact/hooks';
-import type { Locale, MediaResolver, Message } from '../records';
+import type { Locale, MediaResolver, Message, MessageArrival } from '../records';
 import { isOwnMessage } from '../records';
 import { longDate } from './dates';
 import { photoUrlAt } from './AttachmentView';
@@ -12,6 +12,8 @@ import { sliceDeadline, soon } from './soon';
 
 interface Props {
   messages: Message[];
+  /** Present while `messages` is still growing: the list draws what has come and waits for more. */
+  arrival?: MessageArrival;
   media: MediaResolver;
   meSender: string;
   locale: Locale;
@@ -33,7 +35,7 @@ const FIRST_PAINT_MESSAGES = 80;
  */
 const SLICE_MS = 30;
 
-type BlockContext = Omit<Props, 'messages' | 'onRendered' | 'onOpenImage' | 'meSender'> & {
+type BlockContext = Omit<Props, 'messages' | 'arrival' | 'onRendered' | 'onOpenImage' | 'meSender'> & {
   mounted: Element[];
   templates: RowTemplates;
   isOwn: (sender: string | null) => boolean;
@@ -93,7 +95,7 @@ function blockElement(block: DayBlock, ctx: BlockContext): HTMLElement {
  * changes; the chat view's tool state never reaches it.
  */
 export const MessageList = memo(function MessageList(props: Props) {
-  const { messages, media, meSender, locale, onOpenImage, onRendered, showNames = false } = props;
+  const { messages, arrival, media, meSender, locale, onOpenImage, onRendered, showNames = false } = props;
   const list = useRef<HTMLDivElement>(null);
   const rendered = useRef(onRendered);
   rendered.current = onRendered;
@@ -110,6 +112,7 @@ export const MessageList = memo(function MessageList(props: Props) {
     const sleeper = blockSleeper(container.closest('.chat-body'));
     let next = 0;
     let cancel = () => {};
+    let cancelWait = () => {};
     const append = (more: () => boolean, born: 'awake' | 'asleep', most?: () => number) => {
       const fragment = document.createDocumentFragment();
       while (next < messages.length) {
@@ -121,7 +124,11 @@ export const MessageList = memo(function MessageList(props: Props) {
         if (more()) break;
       }
       container.appendChild(fragment);
-      if (next < messages.length) cancel = soon(() => append(sliceDeadline(SLICE_MS), 'asleep'));
+      const later = () => {
+        cancel = soon(() => append(sliceDeadline(SLICE_MS), 'asleep'));
+      };
+      if (next < messages.length) later();
+      else if (arrival && !arrival.complete) cancelWait = arrival.whenBeyond(next, later);
       else {
         container.style.minHeight = '';
         rendered.current?.();
@@ -130,16 +137,21 @@ export const MessageList = memo(function MessageList(props: Props) {
     append(() => next >= FIRST_PAINT_MESSAGES, 'awake', () => FIRST_PAINT_MESSAGES - next);
     // While the list fills in, it keeps the height it is expected to end with: WebKit repaints
     // everything in view whenever the scrolled content changes size.
-    if (next < messages.length) container.style.minHeight = `${estimateListHeight(messages)}px`;
+    if (next < messages.length || (arrival && !arrival.complete)) {
+      // Messages still to come are taken to be like those already here.
+      const expected = arrival && !arrival.complete ? arrival.total / Math.max(1, messages.length) : 1;
+      container.style.minHeight = `${Math.round(estimateListHeight(messages) * expected)}px`;
+    }
     return () => {
       cancel();
+      cancelWait();
       sleeper.stop();
       container.removeEventListener('click', openPhoto);
       for (const bubble of ctx.mounted) unmountAttachment(bubble);
       container.textContent = '';
       container.style.minHeight = '';
     };
-  }, [messages, media, meSender, locale, onOpenImage, showNames]);
+  }, [messages, arrival, media, meSender, locale, onOpenImage, showNames]);
 
   return <div class="messages" ref={list} />;
 });

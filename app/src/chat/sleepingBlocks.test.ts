@@ -10,7 +10,7 @@ function block(height: number): HTMLElement {
   const el = document.createElement('div');
   el.className = 'day-block';
   el.innerHTML = '<div class="row" id="r"><div class="bubble"></div></div>';
-  Object.defineProperty(el, 'offsetHeight', { value: height });
+  el.getBoundingClientRect = () => ({ height }) as DOMRect;
   return el;
 }
 

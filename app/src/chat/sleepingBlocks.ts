@@ -23,8 +23,10 @@ export function blockSleeper(root: Element | null): BlockSleeper {
       const block = entry.target as HTMLElement;
       if (entry.isIntersecting) block.classList.remove(ASLEEP);
       else if (!block.classList.contains(ASLEEP)) {
-        // Asleep, the block is as tall as its intrinsic size: make that the height it has now.
-        block.style.containIntrinsicSize = `auto ${block.offsetHeight}px`;
+        // Asleep, the block is as tall as its intrinsic size: make that the height it has now. The
+        // entry's box was measured with the rendering that found it out of view; asking the block
+        // for its height here would lay out again, at once, every block just woken.
+        block.style.containIntrinsicSize = `auto ${entry.boundingClientRect.height}px`;
         block.classList.add(ASLEEP);
       }
     }

@@ -11,9 +11,16 @@ export function installFakeIntersection(): { observers: FakeObserver[]; uninstal
   const observers: FakeObserver[] = [];
   globalThis.IntersectionObserver = class {
     private readonly fake: FakeObserver;
-    constructor(callback: (entries: Array<{ target: Element; isIntersecting: boolean }>) => void, options?: IntersectionObserverInit) {
+    constructor(
+      callback: (entries: Array<{ target: Element; isIntersecting: boolean; boundingClientRect: DOMRect }>) => void,
+      options?: IntersectionObserverInit,
+    ) {
       const targets = new Set<Element>();
-      this.fake = { options, targets, report: (target, isIntersecting) => callback([{ target, isIntersecting }]) };
+      this.fake = {
+        options,
+        targets,
+        report: (target, isIntersecting) => callback([{ target, isIntersecting, boundingClientRect: target.getBoundingClientRect() }]),
+      };
       observers.push(this.fake);
     }
     observe(el: Element) { this.fake.targets.add(el); }

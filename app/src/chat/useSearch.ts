@@ -24,6 +24,9 @@ interface Found {
   position: number;
 }
 
+/** Name of the performance entry that times each keystroke's hit finding. */
+export const SEARCH_MEASURE = 'kivora:search-hits';
+
 const NOTHING: Found = { query: '', hits: [], position: 0 };
 
 /**
@@ -32,10 +35,12 @@ const NOTHING: Found = { query: '', hits: [], position: 0 };
  */
 export function useSearch(
   messages: readonly Message[],
+  /** Whether `messages` holds every message; a list still growing is indexed again once it does. */
+  arrived: boolean,
   jump: (id: string, flash: boolean) => void,
   afterRendered: (action: () => void) => () => void,
 ): SearchState {
-  const index = useMemo(() => new SearchIndex(messages), [messages]);
+  const index = useMemo(() => new SearchIndex(messages), [messages, arrived]);
   const [isOpen, setOpen] = useState(false);
   const [found, setFound] = useState<Found>(NOTHING);
   const current = useRef(found);
@@ -76,7 +81,12 @@ export function useSearch(
       update(NOTHING);
     },
     setQuery: (query) => {
+      const started = performance.now();
       const hits = index.hits(query);
+      // Lets a benchmark read how long finding the hits took, apart from drawing the result; only
+      // the latest keystroke's entry is kept.
+      performance.clearMeasures(SEARCH_MEASURE);
+      performance.measure(SEARCH_MEASURE, { start: started, end: performance.now() });
       update({ query, hits, position: 0 });
       if (hits.length > 0) jump(`m${hits[0]}`, true);
     },

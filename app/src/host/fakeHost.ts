@@ -40,6 +40,8 @@ export class FakeHost implements KivoraHost {
   readonly calls: FakeCall[] = [];
   /** Registry of opened memories, by id. */
   readonly registry = new Set<string>();
+  /** Messages of the memories opened in pieces, by id. */
+  readonly pieces = new Map<string, unknown[]>();
   nextPickedPath: unknown = null;
   askAnswer = true;
   startupFile: string | null = null;
@@ -102,8 +104,23 @@ export class FakeHost implements KivoraHost {
         return this.open(Uint8Array.from(args.data as number[]));
       case 'open_kivora_path':
         return this.open(this.read(args.path));
+      case 'open_kivora_path_in_pieces': {
+        const result = this.open(this.read(args.path));
+        const messages: unknown = result.chat?.messages;
+        if (!Array.isArray(messages)) return { ...result, rest: 0 };
+        const first = Number(args.first);
+        this.pieces.set(result.id, messages);
+        return { ...result, chat: { messages: messages.slice(0, first) }, rest: Math.max(0, messages.length - first) };
+      }
+      case 'chat_messages': {
+        const messages = this.pieces.get(String(args.id));
+        if (!messages || !this.registry.has(String(args.id))) throw 'memoria no abierta en partes';
+        const from = Number(args.from);
+        return messages.slice(from, from + Number(args.count));
+      }
       case 'close_kivora':
         this.registry.delete(String(args.id));
+        this.pieces.delete(String(args.id));
         return null;
       case 'dialog.open':
         return this.nextPickedPath;

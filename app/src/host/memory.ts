@@ -1,7 +1,8 @@
 // The page's side of the memory commands and of picking a memory file. Every host module is
 // imported on first use so that the page starts without them.
-import type { OpenResult } from '../records';
+import type { Message, OpenResult } from '../records';
 import { normaliseCarriedThemes } from '../skins/catalogue';
+import { arriveInPieces } from '../chat/arrival';
 
 async function invokeCommand<T>(cmd: string, args: Record<string, unknown>): Promise<T> {
   const { invoke } = await import('./invoke');
@@ -20,6 +21,24 @@ export async function openMemoryBytes(bytes: Uint8Array): Promise<OpenResult> {
 
 export async function openMemoryPath(path: string): Promise<OpenResult> {
   return normaliseOpenResult(await invokeCommand<OpenResult>('open_kivora_path', { path }));
+}
+
+/** Messages that come with the open result: enough to draw the first screens of the chat. */
+export const FIRST_MESSAGES = 200;
+
+/**
+ * Opens by path as `openMemoryPath` does, but the result holds only the chat's first messages; the
+ * rest follow in pieces, appended to the same list while the chat is already shown. A long chat
+ * then never holds the page up while one huge result arrives and is parsed.
+ */
+export async function openMemoryPathInPieces(path: string): Promise<OpenResult> {
+  const { rest, ...result } = await invokeCommand<OpenResult & { rest: number }>('open_kivora_path_in_pieces', { path, first: FIRST_MESSAGES });
+  const opened = normaliseOpenResult(result);
+  const messages = opened.chat?.messages;
+  if (rest > 0 && Array.isArray(messages)) {
+    opened.arrival = arriveInPieces(messages, rest, (from, count) => invokeCommand<Message[]>('chat_messages', { id: opened.id, from, count }));
+  }
+  return opened;
 }
 
 export async function closeMemory(id: string): Promise<void> {

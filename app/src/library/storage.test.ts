@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { BAD_FILE_TEXT, FAKE_DATA_DIR, type FakeHost, installFakeHost, memoryFileBytes, memoryId } from '../host/fakeHost';
 import type { LibraryEntry } from './entry';
+import { FIRST_MESSAGES } from '../host/memory';
 import { importMemory, importMemoryBytes, readLibrary, removeMemory, reopenMemory, writeLibrary } from './storage';
 
 const INDEX = 'kivoras/index.json';
@@ -88,7 +89,7 @@ describe('importing a memory', () => {
     });
     expect(host.files.get(`kivoras/${id}.kivora`)).toEqual(bytes);
     expect(storedIndex(host)).toEqual([added, entry('1111111111111111')]);
-    expect(host.commands('open_kivora_path')).toHaveLength(1);
+    expect(host.commands('open_kivora_path_in_pieces')).toHaveLength(1);
   });
 
   it('moves a memory imported again to the front with the later time, keeping one entry', async () => {
@@ -133,7 +134,7 @@ describe('importing a memory', () => {
     const bytes = memoryFileBytes(memory('Móvil'));
     host.putFile('content://picked/1', bytes);
     const { entry: added } = await importMemory('content://picked/1');
-    expect(host.commands('open_kivora_path')).toHaveLength(0);
+    expect(host.commands('open_kivora_path_in_pieces')).toHaveLength(0);
     expect(host.commands('open_kivora')[0].args.data).toEqual(Array.from(bytes));
     expect(Array.from(host.files.get(added.file) ?? [])).toEqual(Array.from(bytes));
   });
@@ -147,7 +148,7 @@ describe('importing a memory the page holds as bytes', () => {
     const { entry: added, opened } = await importMemoryBytes(bytes);
     expect(opened.id).toBe(id);
     expect(added).toMatchObject({ id, title: 'Soltado', file: `kivoras/${id}.kivora` });
-    expect(host.commands('open_kivora_path')).toHaveLength(0);
+    expect(host.commands('open_kivora_path_in_pieces')).toHaveLength(0);
     expect(host.commands('open_kivora')[0].args.data).toEqual(Array.from(bytes));
     expect(Array.from(host.files.get(`kivoras/${id}.kivora`) ?? [])).toEqual(Array.from(bytes));
     expect(storedIndex(host)).toEqual([added, entry('1111111111111111')]);
@@ -168,7 +169,7 @@ describe('reopening a memory', () => {
     host.putFile(`kivoras/${id}.kivora`, bytes);
     const result = await reopenMemory(entry(id));
     expect(result.id).toBe(id);
-    expect(host.commands('open_kivora_path')[0].args).toEqual({ path: `${FAKE_DATA_DIR}/kivoras/${id}.kivora` });
+    expect(host.commands('open_kivora_path_in_pieces')[0].args).toEqual({ path: `${FAKE_DATA_DIR}/kivoras/${id}.kivora`, first: FIRST_MESSAGES });
   });
 
   it('on Android reads the copy and sends its bytes', async () => {
@@ -178,7 +179,7 @@ describe('reopening a memory', () => {
     host.putFile(`kivoras/${id}.kivora`, bytes);
     await expect(reopenMemory(entry(id))).resolves.toMatchObject({ id });
     expect(host.commands('fs.read_file')[0].args).toEqual({ path: `kivoras/${id}.kivora` });
-    expect(host.commands('open_kivora_path')).toHaveLength(0);
+    expect(host.commands('open_kivora_path_in_pieces')).toHaveLength(0);
   });
 });
 

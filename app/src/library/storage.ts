@@ -1,7 +1,7 @@
 // The library on disk: the index and one encrypted copy per memory, in the app's local data folder.
 import type { OpenResult } from '../records';
 import { isAndroid } from '../host/environment';
-import { closeMemory, openMemoryBytes, openMemoryPath } from '../host/memory';
+import { closeMemory, openMemoryBytes, openMemoryPathInPieces } from '../host/memory';
 import { buildEntry, LIBRARY_FOLDER, LIBRARY_INDEX, libraryCopyPath, type LibraryEntry } from './entry';
 
 const loadFs = () => import('../host/fs');
@@ -43,7 +43,7 @@ export async function importMemory(pickedPath: string): Promise<{ entry: Library
   const fs = await loadFs();
   if (isAndroid()) return importMemoryBytes(await fs.readFile(pickedPath));
   await ensureLibraryFolder();
-  const opened = await openMemoryPath(pickedPath);
+  const opened = await openMemoryPathInPieces(pickedPath);
   await fs.copyFile(pickedPath, libraryCopyPath(opened.id));
   return listFirst(opened);
 }
@@ -70,7 +70,7 @@ export async function reopenMemory(entry: LibraryEntry): Promise<OpenResult> {
     return openMemoryBytes(await fs.readFile(entry.file));
   }
   const path = await loadPath();
-  return openMemoryPath(await path.join(await path.appLocalDataDir(), entry.file));
+  return openMemoryPathInPieces(await path.join(await path.appLocalDataDir(), entry.file));
 }
 
 /** Drops the entry and its copy, and tells the host to forget the memory. Gives the written list. */

@@ -47,7 +47,7 @@ describe('DesktopShell', () => {
 
     fireEvent.click($('.kv-open')!);
     await waitFor(() => expect(getByText('hola desde el archivo')).toBeTruthy());
-    expect(host().commands('open_kivora_path')).toHaveLength(1);
+    expect(host().commands('open_kivora_path_in_pieces')).toHaveLength(1);
 
     fireEvent.click($('[aria-label="Volver a mis kivoras"]')!);
     await waitFor(() => expect($('li button b')?.textContent).toBe('Nosotros'));
@@ -55,7 +55,7 @@ describe('DesktopShell', () => {
 
     fireEvent.click($('li button')!);
     await waitFor(() => expect(getByText('hola desde el archivo')).toBeTruthy());
-    expect(host().commands('open_kivora_path')).toHaveLength(1);
+    expect(host().commands('open_kivora_path_in_pieces')).toHaveLength(1);
     expect(host().commands('open_kivora')).toHaveLength(0);
 
     fireEvent.click($('[aria-label="Volver a mis kivoras"]')!);
@@ -85,7 +85,7 @@ describe('DesktopShell', () => {
     const { $ } = renderShell();
     await waitFor(() => expect($('li button')).not.toBeNull());
     fireEvent.click($('li button')!);
-    await waitFor(() => expect(host().commands('open_kivora_path')).toHaveLength(1));
+    await waitFor(() => expect(host().commands('open_kivora_path_in_pieces')).toHaveLength(1));
     await waitFor(() => expect(($('li button') as HTMLButtonElement).disabled).toBe(false));
     expect($('.kivora-home')).not.toBeNull();
     expect($('li button')?.className).toBe('active');

@@ -100,6 +100,7 @@ export function DesktopShell() {
     <ChatView
       key={active.id}
       messages={chat.messages}
+      arrival={chat.arrival}
       media={chat.media}
       meSender={chat.meSender}
       baseConfig={chat.baseConfig}

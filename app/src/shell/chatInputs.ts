@@ -1,5 +1,5 @@
 // What the desktop shell derives on every render from the memory being shown.
-import type { BaseConfig, MediaResolver, Message, OpenResult, ThemeDescriptor, ViewerSettings } from '../records';
+import type { BaseConfig, MediaResolver, Message, MessageArrival, OpenResult, ThemeDescriptor, ViewerSettings } from '../records';
 import { hostMediaResolver } from '../library/mediaResolver';
 import { isBuiltinSkin } from '../skins/catalogue';
 import { chooseHostSkin, type ActiveSkin } from '../skins/choose';
@@ -7,6 +7,8 @@ import { resolveMeSender, resolveTitle } from '../settings/ownSender';
 
 export interface ChatInputs {
   messages: Message[];
+  /** Present while the messages are still arriving. */
+  arrival?: MessageArrival;
   media: MediaResolver;
   meSender: string;
   baseConfig: BaseConfig;
@@ -48,6 +50,7 @@ export function deriveChatInputs(
     skin,
     chat: {
       messages: active.chat.messages,
+      ...(active.arrival ? { arrival: active.arrival } : {}),
       media: media ?? hostMediaResolver(active.id, active.media ?? []),
       meSender,
       baseConfig: defaultSkin === undefined ? { title, meSender } : { title, meSender, defaultSkin },

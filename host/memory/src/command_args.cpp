@@ -11,7 +11,7 @@
 namespace host {
 namespace {
 
-enum class Want { kBytes, kString };
+enum class Want { kBytes, kString, kCount };
 enum class Fault { kNone, kNotObject, kWrongType };
 
 // Follows the events of the arguments object and keeps the value of one top-level member; the last
@@ -21,8 +21,12 @@ class MemberReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Memb
   MemberReader(std::string_view key, Want want) : key_(key), want_(want) {}
 
   bool Default() { return other_value(); }
-  bool Uint(unsigned value) { return collecting_ && value <= 255 ? push(value) : other_value(); }
+  bool Uint(unsigned value) {
+    if (at_wanted_value() && want_ == Want::kCount) return count(value);
+    return collecting_ && value <= 255 ? push(value) : other_value();
+  }
   bool Int(int value) {
+    if (at_wanted_value() && want_ == Want::kCount && value >= 0) return count(static_cast<unsigned>(value));
     return collecting_ && value >= 0 && value <= 255 ? push(static_cast<unsigned>(value)) : other_value();
   }
   bool String(const char* text, rapidjson::SizeType length, bool) {
@@ -65,9 +69,15 @@ class MemberReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Memb
   bool present() const { return present_; }
   kivora::Bytes& bytes() { return bytes_; }
   std::string& text() { return text_; }
+  std::size_t number() const { return number_; }
 
  private:
   bool at_wanted_value() const { return depth_ == 1 && member_is_wanted_ && !collecting_; }
+  bool count(unsigned value) {
+    number_ = value;
+    present_ = true;
+    return true;
+  }
   bool push(unsigned value) {
     bytes_.push_back(static_cast<std::uint8_t>(value));
     return true;
@@ -88,6 +98,7 @@ class MemberReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Memb
   Fault fault_ = Fault::kNone;
   kivora::Bytes bytes_;
   std::string text_;
+  std::size_t number_ = 0;
 };
 
 std::string args_error(std::string_view command, std::string_view key, std::string_view reason) {
@@ -128,6 +139,14 @@ kivora::Result<std::string> string_arg(std::string_view args_json, std::string_v
   MemberReader member(key, Want::kString);
   if (auto error = read_member(member, args_json, command, key, "a string")) return kivora::fail(std::move(*error));
   return std::move(member.text());
+}
+
+kivora::Result<std::size_t> count_arg(std::string_view args_json, std::string_view command, std::string_view key) {
+  MemberReader member(key, Want::kCount);
+  if (auto error = read_member(member, args_json, command, key, "a whole number from 0 to 4294967295")) {
+    return kivora::fail(std::move(*error));
+  }
+  return member.number();
 }
 
 }  // namespace host

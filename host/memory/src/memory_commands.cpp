@@ -2,6 +2,7 @@
 
 #include "host/command_args.h"
 #include "host/memory_loader.h"
+#include "host/message_spans.h"
 
 namespace host {
 
@@ -18,6 +19,23 @@ kivora::Result<std::string> open_kivora_path(Opened& opened, const std::string& 
   return open_kivora(opened, *file);
 }
 
+kivora::Result<std::string> open_kivora_path_in_pieces(Opened& opened, const std::string& path, std::size_t first) {
+  const auto file = read_memory_file(path);
+  if (!file) return kivora::fail(file.error());
+  auto loaded = load_memory_in_pieces(*file, first);
+  if (!loaded) return kivora::fail(loaded.error());
+  opened.insert(std::move(loaded->id), std::move(loaded->memory), std::move(loaded->messages));
+  return std::move(loaded->open_result);
+}
+
+kivora::Result<std::string> chat_messages(const Opened& opened, std::string_view id, std::size_t from,
+                                          std::size_t count) {
+  const auto entry = opened.find(id);
+  if (!entry || !entry->messages) return kivora::fail("memoria no abierta en partes");
+  const auto& chat = entry->memory.chat;
+  return messages_json({reinterpret_cast<const char*>(chat.data()), chat.size()}, *entry->messages, from, count);
+}
+
 void close_kivora(Opened& opened, std::string_view id) { opened.remove(id); }
 
 std::optional<kivora::Result<std::string>> handle_memory_command(Opened& opened, std::string_view command,
@@ -31,6 +49,22 @@ std::optional<kivora::Result<std::string>> handle_memory_command(Opened& opened,
     const auto path = string_arg(args_json, command, "path");
     if (!path) return kivora::fail(path.error());
     return open_kivora_path(opened, *path);
+  }
+  if (command == "open_kivora_path_in_pieces") {
+    const auto path = string_arg(args_json, command, "path");
+    if (!path) return kivora::fail(path.error());
+    const auto first = count_arg(args_json, command, "first");
+    if (!first) return kivora::fail(first.error());
+    return open_kivora_path_in_pieces(opened, *path, *first);
+  }
+  if (command == "chat_messages") {
+    const auto id = string_arg(args_json, command, "id");
+    if (!id) return kivora::fail(id.error());
+    const auto from = count_arg(args_json, command, "from");
+    if (!from) return kivora::fail(from.error());
+    const auto count = count_arg(args_json, command, "count");
+    if (!count) return kivora::fail(count.error());
+    return chat_messages(opened, *id, *from, *count);
   }
   if (command == "close_kivora") {
     const auto id = string_arg(args_json, command, "id");

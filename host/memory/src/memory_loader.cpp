@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <future>
@@ -64,9 +65,8 @@ class BackgroundId {
   std::future<std::optional<std::uint64_t>> hash_;  // last member: its destructor joins before cancel_ goes away
 };
 
-}  // namespace
-
-kivora::Result<LoadedMemory> load_memory(kivora::ByteView file) {
+// Unpacks the file and checks its manifest and chat; the id and the memory, without an open result yet.
+kivora::Result<LoadedMemory> unpack_checked(kivora::ByteView file) {
   std::optional<BackgroundId> id;
   auto memory = [&]() -> kivora::Result<kivora::UnpackedMemory> {
     auto key = load_master_key();  // decoded anew on every open, wiped when this scope ends
@@ -80,8 +80,31 @@ kivora::Result<LoadedMemory> load_memory(kivora::ByteView file) {
 
   LoadedMemory loaded;
   loaded.id = id->get();
-  loaded.open_result = open_result_json(loaded.id, *memory);
   loaded.memory = std::move(*memory);
+  return loaded;
+}
+
+}  // namespace
+
+kivora::Result<LoadedMemory> load_memory(kivora::ByteView file) {
+  auto loaded = unpack_checked(file);
+  if (loaded) loaded->open_result = open_result_json(loaded->id, loaded->memory);
+  return loaded;
+}
+
+kivora::Result<LoadedMemory> load_memory_in_pieces(kivora::ByteView file, std::size_t first) {
+  auto loaded = unpack_checked(file);
+  if (!loaded) return loaded;
+  const std::string_view chat(reinterpret_cast<const char*>(loaded->memory.chat.data()), loaded->memory.chat.size());
+  loaded->messages = message_spans(chat);
+  if (!loaded->messages) {
+    loaded->open_result = open_result_json(loaded->id, loaded->memory, chat, 0);
+    return loaded;
+  }
+  const auto& spans = *loaded->messages;
+  const std::string head = R"({"messages":)" + messages_json(chat, spans, 0, first) + "}";
+  const std::size_t rest = spans.ends.size() - std::min(first, spans.ends.size());
+  loaded->open_result = open_result_json(loaded->id, loaded->memory, head, rest);
   return loaded;
 }
 

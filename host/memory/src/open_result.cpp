@@ -21,9 +21,9 @@ std::string media_names_json(const kivora::UnpackedMemory& memory) {
   return {buffer.GetString(), buffer.GetSize()};
 }
 
-}  // namespace
-
-std::string open_result_json(std::string_view id, const kivora::UnpackedMemory& memory) {
+// The result with `chat` spliced in for the chat document and `extra` members after the themes.
+std::string spliced_result(std::string_view id, const kivora::UnpackedMemory& memory, std::string_view chat,
+                           std::string_view extra) {
   const std::string media = media_names_json(memory);
   std::string themes = "[";
   for (const auto& theme : memory.themes) {
@@ -33,13 +33,24 @@ std::string open_result_json(std::string_view id, const kivora::UnpackedMemory& 
   themes += ']';
 
   std::string result;
-  result.reserve(memory.manifest.size() + memory.chat.size() + media.size() + themes.size() + id.size() + 64);
+  result.reserve(memory.manifest.size() + chat.size() + media.size() + themes.size() + id.size() + extra.size() + 64);
   result.append(R"({"id":")").append(id).append(R"(","manifest":)");
   result.append(as_text(memory.manifest)).append(R"(,"chat":)");
-  result.append(as_text(memory.chat)).append(R"(,"media":)");
+  result.append(chat).append(R"(,"media":)");
   result.append(media).append(R"(,"themes":)");
-  result.append(themes).append("}");
+  result.append(themes).append(extra).append("}");
   return result;
+}
+
+}  // namespace
+
+std::string open_result_json(std::string_view id, const kivora::UnpackedMemory& memory) {
+  return spliced_result(id, memory, as_text(memory.chat), {});
+}
+
+std::string open_result_json(std::string_view id, const kivora::UnpackedMemory& memory, std::string_view chat,
+                             std::size_t rest) {
+  return spliced_result(id, memory, chat, R"(,"rest":)" + std::to_string(rest));
 }
 
 }  // namespace host

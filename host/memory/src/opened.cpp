@@ -4,9 +4,9 @@
 
 namespace host {
 
-void Opened::insert(std::string id, kivora::UnpackedMemory memory) {
-  auto entry = std::make_shared<const kivora::UnpackedMemory>(std::move(memory));
-  std::shared_ptr<const kivora::UnpackedMemory> replaced;
+void Opened::insert(std::string id, kivora::UnpackedMemory memory, std::optional<MessageSpans> messages) {
+  auto entry = std::make_shared<const Entry>(Entry{std::move(memory), std::move(messages)});
+  std::shared_ptr<const Entry> replaced;
   {
     std::lock_guard lock(mutex_);
     auto& slot = entries_[std::move(id)];
@@ -16,7 +16,7 @@ void Opened::insert(std::string id, kivora::UnpackedMemory memory) {
 }
 
 void Opened::remove(std::string_view id) {
-  std::shared_ptr<const kivora::UnpackedMemory> removed;
+  std::shared_ptr<const Entry> removed;
   {
     std::lock_guard lock(mutex_);
     const auto found = entries_.find(id);
@@ -31,10 +31,16 @@ std::optional<kivora::SharedBytes> Opened::media(std::string_view id, std::strin
   std::lock_guard lock(mutex_);
   const auto entry = entries_.find(id);
   if (entry == entries_.end()) return std::nullopt;
-  const auto& media = entry->second->media;
+  const auto& media = entry->second->memory.media;
   const auto file = media.find(key);
   if (file == media.end()) return std::nullopt;
   return file->second;
+}
+
+std::shared_ptr<const Opened::Entry> Opened::find(std::string_view id) const {
+  std::lock_guard lock(mutex_);
+  const auto entry = entries_.find(id);
+  return entry == entries_.end() ? nullptr : entry->second;
 }
 
 bool Opened::contains(std::string_view id) const {

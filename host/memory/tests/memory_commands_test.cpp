@@ -81,6 +81,54 @@ TEST_F(MemoryCommands, CarriedThemesComeBackValidatedAndBadOnesAreLeftOut) {
   EXPECT_STREQ(themes[0]["palettes"][0]["colors"]["wa-bg"].GetString(), "#ffeedd");
 }
 
+TEST_F(MemoryCommands, InPiecesTheFirstMessagesComeWithTheResultAndTheRestOnRequest) {
+  const std::string chat = R"({"messages":[{"id":0},{"id":1,"text":"dos"},{"id":2},{"id":3}],"extra":1})";
+  const auto file = testing::small_memory(R"({"title":"T"})", chat, {{"a.jpg", "A"}});
+  const auto path = path_of(dir_, "pieces.kivora", file);
+  const auto result = open_kivora_path_in_pieces(opened_, path, 2);
+  ASSERT_TRUE(result.ok()) << result.error();
+  const std::string id = memory_id(file);
+  EXPECT_EQ(*result, R"({"id":")" + id + R"(","manifest":{"title":"T"},"chat":{"messages":[{"id":0},{"id":1,"text":"dos"}]},)"
+                                         R"("media":["a.jpg"],"themes":[],"rest":2})");
+  EXPECT_TRUE(opened_.contains(id));
+  const auto rest = handle_memory_command(opened_, "chat_messages", R"({"id":")" + id + R"(","from":2,"count":5})");
+  ASSERT_TRUE(rest && rest->ok());
+  EXPECT_EQ(rest->value(), R"([{"id":2},{"id":3}])");
+  // The whole result is the same as ever once the pieces are put together.
+  const auto whole = open_kivora_path(opened_, path);
+  ASSERT_TRUE(whole.ok());
+  EXPECT_NE(whole->find(chat), std::string::npos);
+}
+
+TEST_F(MemoryCommands, InPiecesAChatWithoutAMessagesArrayComesWhole) {
+  const auto file = testing::small_memory("{}", R"(["not", "an object"])");
+  const auto result = open_kivora_path_in_pieces(opened_, path_of(dir_, "odd.kivora", file), 10);
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_EQ(*result, R"({"id":")" + memory_id(file) + R"(","manifest":{},"chat":["not", "an object"],)"
+                                                       R"("media":[],"themes":[],"rest":0})");
+}
+
+TEST_F(MemoryCommands, ChatMessagesNeedsAMemoryOpenedInPiecesAndWholeNumbers) {
+  const auto file = testing::small_memory("{}", R"({"messages":[1,2]})");
+  ASSERT_TRUE(open_kivora(opened_, file).ok());
+  const std::string id = memory_id(file);
+  const auto whole = chat_messages(opened_, id, 0, 1);
+  ASSERT_FALSE(whole.ok());
+  EXPECT_EQ(whole.error(), "memoria no abierta en partes");
+  EXPECT_EQ(chat_messages(opened_, "0000000000000000", 0, 1).error(), "memoria no abierta en partes");
+  ASSERT_TRUE(open_kivora_path_in_pieces(opened_, path_of(dir_, "m.kivora", file), 0).ok());
+  EXPECT_EQ(chat_messages(opened_, id, 0, 2).value(), "[1,2]");
+  for (const char* args : {R"({"id":"x","from":-1,"count":1})", R"({"id":"x","from":1.5,"count":1})",
+                           R"({"id":"x","from":0})", R"({"id":"x","from":"0","count":1})"}) {
+    const auto refused = handle_memory_command(opened_, "chat_messages", args);
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->ok()) << args;
+    EXPECT_TRUE(refused->error().starts_with("invalid args")) << refused->error();
+  }
+  const auto closed = (close_kivora(opened_, id), chat_messages(opened_, id, 0, 1));
+  EXPECT_FALSE(closed.ok());
+}
+
 TEST_F(MemoryCommands, SameBytesGiveTheSameIdAndOneEntry) {
   const auto file = testing::small_memory("{}", R"({"messages":[]})", {{"a.jpg", "A"}});
   const auto first = open_kivora_path(opened_, path_of(dir_, "one.kivora", file));

@@ -2,6 +2,7 @@
 // as an array of 0-255 integers goes straight into bytes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,7 @@ kivora::Result<kivora::Bytes> byte_array_arg(std::string_view args_json, std::st
                                              std::string_view key);
 // `path`, `id`: a string.
 kivora::Result<std::string> string_arg(std::string_view args_json, std::string_view command, std::string_view key);
+// `first`, `from`, `count`: a whole number from 0 to 2^32 - 1.
+kivora::Result<std::size_t> count_arg(std::string_view args_json, std::string_view command, std::string_view key);
 
 }  // namespace host

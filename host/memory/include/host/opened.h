@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "host/message_spans.h"
 #include "kivora/bytes.h"
 #include "kivora/unpack.h"
 
@@ -15,12 +16,20 @@ namespace host {
 
 class Opened {
  public:
+  // A loaded memory, with where its messages lie in its chat when it was opened to be handed over in pieces.
+  struct Entry {
+    kivora::UnpackedMemory memory;
+    std::optional<MessageSpans> messages;
+  };
+
   // Inserts the memory under `id`, replacing (and releasing) any entry that had that id.
-  void insert(std::string id, kivora::UnpackedMemory memory);
+  void insert(std::string id, kivora::UnpackedMemory memory, std::optional<MessageSpans> messages = std::nullopt);
   // Removes the entry with that id; an unknown id is not an error.
   void remove(std::string_view id);
   // The bytes of one media file: a handle sharing the registry's buffer, never a copy of the bytes.
   std::optional<kivora::SharedBytes> media(std::string_view id, std::string_view name) const;
+  // The entry itself, shared: it stays valid after a close or a replacement.
+  std::shared_ptr<const Entry> find(std::string_view id) const;
   bool contains(std::string_view id) const;
   std::size_t size() const;
 
@@ -31,7 +40,7 @@ class Opened {
   };
   mutable std::mutex mutex_;
   // Entries are held through shared_ptr so that a replaced or removed memory is released after the lock.
-  std::unordered_map<std::string, std::shared_ptr<const kivora::UnpackedMemory>, Hash, std::equal_to<>> entries_;
+  std::unordered_map<std::string, std::shared_ptr<const Entry>, Hash, std::equal_to<>> entries_;
 };
 
 }  // namespace host

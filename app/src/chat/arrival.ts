@@ -1,0 +1,66 @@
+// A conversation that reaches the page in pieces: the list of messages grows in place, oldest first, and
+// whoever draws or reads it waits for more, or for the end, through its arrival.
+import type { Message, MessageArrival } from '../records';
+import { soon } from './soon';
+
+/** Resolves in a task of the shared queue, which lets the page draw a frame first when it has not lately. */
+const turn = () => new Promise<void>((resolve) => soon(resolve));
+
+/** Hands over the messages [from, from + count). */
+export type FetchMessages = (from: number, count: number) => Promise<Message[]>;
+
+/** Messages asked for at a time: a piece is parsed and appended well within a frame's budget. */
+export const PIECE_MESSAGES = 2000;
+
+/**
+ * Appends the `rest` messages that follow those already in `messages`, piece after piece, to that
+ * same list, starting once the page has drawn its first rows. A piece that fails to come ends the
+ * arrival there: the list stays as it is.
+ */
+export function arriveInPieces(messages: Message[], rest: number, fetch: FetchMessages): MessageArrival {
+  const total = messages.length + rest;
+  let complete = rest <= 0;
+  const waiting = new Set<{ length: number; callback: () => void }>();
+  const wake = () => {
+    for (const wait of [...waiting]) {
+      if (complete || messages.length > wait.length) {
+        waiting.delete(wait);
+        wait.callback();
+      }
+    }
+  };
+  const more = async () => {
+    // The first rows are drawn before the first piece is asked for; after that each piece is asked
+    // for as soon as the one before is in, and its reply, a task of its own, lets frames in between.
+    await turn();
+    while (messages.length < total) {
+      let piece: Message[];
+      try {
+        piece = await fetch(messages.length, Math.min(PIECE_MESSAGES, total - messages.length));
+      } catch {
+        break;
+      }
+      if (piece.length === 0) break;
+      for (const msg of piece) messages.push(msg);
+      wake();
+    }
+    complete = true;
+    wake();
+  };
+  if (!complete) void more();
+  return {
+    get complete() {
+      return complete;
+    },
+    total,
+    whenBeyond: (length, callback) => {
+      if (complete || messages.length > length) {
+        callback();
+        return () => {};
+      }
+      const wait = { length, callback };
+      waiting.add(wait);
+      return () => waiting.delete(wait);
+    },
+  };
+}

@@ -1,0 +1,185 @@
+// Functions run inside the desktop app's page by the long-chat benchmark. Each is sent as source text
+// through WebDriver, so each one stands alone: no imports, no names from outside.
+
+/** Frame gaps on the idle library screen for `ms` milliseconds: the floor of the frame figures. */
+export async function idleGaps(ms) {
+  const gaps = [];
+  await new Promise((resolve) => {
+    let last = 0;
+    const start = performance.now();
+    const tick = (now) => {
+      if (last) gaps.push(now - last);
+      last = now;
+      if (now - start < ms) requestAnimationFrame(tick);
+      else resolve();
+    };
+    requestAnimationFrame(tick);
+  });
+  return gaps;
+}
+
+/**
+ * Clicks the library entry and follows the chat until its last message is in the document:
+ * the time of the first frame holding rows, every frame gap from the click on, and the time the
+ * list is complete. From the first row on it scrolls down by `step` pixels a frame, as a reader
+ * flicking through the start of the chat would.
+ */
+export async function openAndScroll(lastDomId, step) {
+  const entry = document.querySelector('.kv-list li button');
+  const gaps = [];
+  let firstRows = null;
+  let firstRowGapIndex = null;
+  return new Promise((resolve, reject) => {
+    let last = 0;
+    const start = performance.now();
+    const tick = (now) => {
+      if (now - start > 120000) {
+        reject(new Error(`the chat was not complete after two minutes (${document.querySelectorAll('.row').length} rows)`));
+        return;
+      }
+      gaps.push(now - (last || start));
+      last = now;
+      const body = document.querySelector('.chat-body');
+      const rows = body && body.querySelector('.row, .system');
+      if (rows && firstRows === null) {
+        firstRowGapIndex = gaps.length;
+        // The rows were in the document as this frame began: they are on screen once it is painted.
+        setTimeout(() => {
+          firstRows = performance.now() - start;
+        }, 0);
+      } else if (rows) {
+        body.scrollTop += step;
+      }
+      if (document.getElementById(lastDomId)) {
+        setTimeout(() => {
+          const complete = performance.now() - start;
+          resolve({ firstRows: firstRows ?? complete, complete, gaps, firstRowGapIndex });
+        }, 0);
+        return;
+      }
+      requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+    entry.click();
+  });
+}
+
+/** Waits until no frame gap has exceeded 50 ms for a whole second (background work done), at most `limit` ms. */
+export async function settled(limit) {
+  return new Promise((resolve) => {
+    const start = performance.now();
+    let last = start;
+    let quietSince = start;
+    const tick = (now) => {
+      if (now - last > 50) quietSince = now;
+      last = now;
+      if (now - quietSince >= 1000 || now - start > limit) resolve(now - start);
+      else requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  });
+}
+
+/**
+ * Types each query into the search bar with the reader at the end of the chat, and times it from the
+ * change to the next frame, checking that the first hit is flashed and being scrolled to; then the
+ * engine's own smooth jump and class change on the same element, from the same place. The hit
+ * finding alone is read from the page's performance entry.
+ */
+export async function typing(queries, measureName) {
+  const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(() => resolve(performance.now()), 0)));
+  const frames = async (n) => {
+    for (let i = 0; i < n; i++) await frame();
+  };
+  const body = document.querySelector('.chat-body');
+  const toEnd = async () => {
+    body.scrollTop = body.scrollHeight;
+    await frames(3);
+  };
+  // The floor of the hit finding: the engine's own scan for every occurrence of each folded query
+  // in one string of all the texts, folded and joined the same way.
+  const fold = (text) => text.normalize('NFD').replace(/\p{Diacritic}/gu, '').toLowerCase();
+  const joined = fold([...document.querySelectorAll('.messages .text, .messages .system > span')].map((el) => el.textContent).join('\uFFFF'));
+  const scans = queries.map((query) => {
+    const needle = fold(query);
+    const start = performance.now();
+    let found = 0;
+    for (let at = joined.indexOf(needle); at >= 0; at = joined.indexOf(needle, at + needle.length)) found++;
+    return { ms: performance.now() - start, found };
+  });
+  document.querySelector('.header-actions .hbtn').click();
+  await frames(2);
+  const field = document.querySelector('.searchbar input');
+  const rounds = [];
+  for (const query of queries) {
+    for (const el of document.querySelectorAll('.flash')) el.classList.remove('flash');
+    await toEnd();
+    const before = body.scrollTop;
+    const start = performance.now();
+    field.value = query;
+    field.dispatchEvent(new Event('input', { bubbles: true }));
+    // Where the keystroke's time goes: its event handler, then the view's render (queued behind it), then the frame.
+    const handled = performance.now() - start;
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    const rendered = performance.now() - start;
+    let frameStart = 0;
+    requestAnimationFrame(() => {
+      frameStart = performance.now() - start;
+    });
+    const keystroke = (await frame()) - start;
+    const flashed = document.querySelector('.flash');
+    const moved = body.scrollTop !== before;
+    const [entry] = performance.getEntriesByName(measureName);
+    const finding = entry ? entry.duration : null;
+    if (!flashed) {
+      rounds.push({ query, keystroke, handled, rendered, frameStart, finding, floor: null, flashed: false, moved });
+      continue;
+    }
+    // Let the jump land and the ring end before the floor starts from the end again.
+    await frames(90);
+    flashed.classList.remove('flash');
+    await toEnd();
+    const floorStart = performance.now();
+    flashed.scrollIntoView({ behavior: 'smooth', block: 'center' });
+    flashed.classList.add('flash');
+    const floor = (await frame()) - floorStart;
+    await frames(60);
+    flashed.classList.remove('flash');
+    rounds.push({ query, keystroke, handled, rendered, frameStart, finding, floor, flashed: true, moved, id: flashed.id });
+  }
+  document.querySelector('.search-close').click();
+  await frames(2);
+  rounds.forEach((round, i) => Object.assign(round, { scan: scans[i].ms, scanFound: scans[i].found }));
+  return rounds;
+}
+
+/** The list's markup as a static page holds it (every block awake), written to a file of the app's data folder. */
+export async function saveMarkup(path) {
+  const copy = document.querySelector('.messages').cloneNode(true);
+  for (const block of copy.querySelectorAll('.day-block.asleep')) block.classList.remove('asleep');
+  copy.style.minHeight = '';
+  await window.kivoraHost.invoke('fs.write_text_file', { path, contents: copy.outerHTML });
+  return copy.childElementCount;
+}
+
+/** The floor of the complete list: the saved markup put into a chat body of the same stylesheet at once. */
+export async function staticPage(path) {
+  const html = await window.kivoraHost.invoke('fs.read_text_file', { path });
+  const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(() => resolve(performance.now()), 0)));
+  const holder = document.createElement('div');
+  holder.className = 'chat';
+  holder.style.cssText = 'position:fixed;inset:0';
+  holder.innerHTML = '<div class="chat-body"></div>';
+  document.body.replaceChildren(holder);
+  await frame();
+  await frame();
+  const start = performance.now();
+  holder.firstChild.innerHTML = html;
+  return (await frame()) - start;
+}
+
+/** The floor of the memory figure: the open result alone, parsed by the bridge and kept in a plain page. */
+export async function keepOpenResult(path) {
+  window.keptOpenResult = await window.kivoraHost.invoke('open_kivora_path', { path });
+  return window.keptOpenResult.chat.messages.length;
+}
