@@ -98,6 +98,8 @@ TEST_F(MemoryCommands, InPiecesTheFirstMessagesComeWithTheResultAndTheRestOnRequ
   const auto whole = open_kivora_path(opened_, path);
   ASSERT_TRUE(whole.ok());
   EXPECT_NE(whole->find(chat), std::string::npos);
+  // A whole open of the same file (a drop while the pieces come) leaves the rest to be handed over.
+  EXPECT_EQ(chat_messages(opened_, id, 3, 5).value(), R"([{"id":3}])");
 }
 
 TEST_F(MemoryCommands, InPiecesAChatWithoutAMessagesArrayComesWhole) {
