@@ -311,6 +311,30 @@ describe('a chat whose messages arrive in pieces', () => {
   }, 20_000);
 });
 
+describe('a chat whose messages arrive in pieces, once complete', () => {
+  it('names senders and counts in the chat info by every message, not by the first piece', async () => {
+    const source = [
+      message('2021-03-01T09:00:00', 'Ana', { id: 'q1', text: 'hola' }),
+      message('2021-03-01T09:01:00', 'Yo', { id: 'q2', text: 'hola' }),
+      message('2021-03-01T09:02:00', 'Luis', { id: 'q3', text: 'y yo' }),
+      message('2021-03-01T09:03:00', 'Luis', { id: 'q4', text: 'aquí' }),
+    ];
+    const messages = source.slice(0, 2);
+    let deliver: (() => void) | null = null;
+    const arrival = arriveInPieces(messages, 2, (from, count) =>
+      new Promise((resolve) => { deliver = () => resolve(source.slice(from, from + count)); }));
+    const { container } = show(messages, { arrival, participants: [] });
+    fireEvent.click(screen.getByRole('button', { name: 'Información del chat' }));
+    fireEvent.click(container.querySelector('[data-tab="insights"]')!);
+    await waitFor(() => expect(container.querySelectorAll('.info-sender')).toHaveLength(2));
+    await waitFor(() => expect(deliver).not.toBeNull());
+    deliver!();
+    await waitFor(() => expect(container.querySelector('#mq3 .sender-name')?.textContent).toBe('Luis'));
+    await waitFor(() => expect(container.querySelectorAll('.info-sender')).toHaveLength(3));
+    expect(container.querySelector('[data-sender="Luis"]')?.getAttribute('data-count')).toBe('2');
+  });
+});
+
 describe('sender names in a group chat', () => {
   const group = (): Message[] => [
     message('2021-03-01T09:00:00', 'Ana', { id: 'g1', text: 'hola' }),

@@ -58,6 +58,9 @@ export function ChatView(props: ChatViewProps) {
 
   // What is worked out over all the messages is worked out again once the last of them has arrived.
   const arrived = useArrived(arrival);
+  // What is worked out from the whole list and kept by its identity (names in groups, the photo
+  // gallery, the chat info) must not outlive the arrival: the complete list is a new array.
+  const allMessages = useMemo(() => (arrival && arrived ? messages.slice() : messages), [messages, arrival, arrived]);
   const listReady = useListReady(messages);
   /** Scrolls to an element, waiting for the list to finish drawing when it is not there yet. */
   const jump = useCallback((id: string, flash: boolean) => listReady.whenPresent(id, () => scrollToElement(id, flash)), [listReady]);
@@ -71,12 +74,12 @@ export function ChatView(props: ChatViewProps) {
   const theme = useMemo(() => findCarriedTheme(skin, carriedThemes), [skin, carriedThemes]);
   const options = useMemo(() => skinOptions(carriedThemes), [carriedThemes]);
   const hasScene = theme?.scene != null;
-  const showNames = useMemo(() => isGroupChat(participants, messages), [participants, messages]);
+  const showNames = useMemo(() => isGroupChat(participants, allMessages), [participants, allMessages]);
 
   const onOpenImage = useCallback((url: string) => setEnlarged(url), []);
   const closeLightbox = useCallback(() => setEnlarged(null), []);
   const closeInfo = useCallback(() => setInfoOpen(false), []);
-  const gallery = usePhotoGallery(messages, media, enlarged, setEnlarged);
+  const gallery = usePhotoGallery(allMessages, media, enlarged, setEnlarged);
   const onScroll = () => {
     if (body.current) setShowGoToBottom(isFarFromEnd(body.current));
   };
@@ -168,7 +171,7 @@ export function ChatView(props: ChatViewProps) {
       )}
       {infoOpen && (
         <InfoSheet
-          messages={messages}
+          messages={allMessages}
           media={media}
           title={shownTitle(settings, baseConfig)}
           subtitle={shownSubtitle(settings, baseConfig)}
