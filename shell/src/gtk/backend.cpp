@@ -115,6 +115,16 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), app);
 }
 
+// Runs the main loop until `done` holds or `longest` microseconds have passed.
+template <typename Done>
+void iterate_until(Done done, gint64 longest) {
+  const gint64 deadline = g_get_monotonic_time() + longest;
+  // Wakes the loop now and then, so the deadline is seen even when nothing else happens.
+  const guint tick = g_timeout_add(50, [](gpointer) { return gboolean(G_SOURCE_CONTINUE); }, nullptr);
+  while (!done() && g_get_monotonic_time() < deadline) g_main_context_iteration(nullptr, TRUE);
+  g_source_remove(tick);
+}
+
 }  // namespace
 
 // Web storage written just before the end may still be on its way from the page's process to the network
@@ -136,19 +146,12 @@ void settle_web_storage(App& app) {
         delete flag;
       },
       settled);
-  const gint64 deadline = g_get_monotonic_time() + kLongest;
-  const guint tick = g_timeout_add(50, [](gpointer) { return gboolean(G_SOURCE_CONTINUE); }, nullptr);
-  while (!*seen && g_get_monotonic_time() < deadline) g_main_context_iteration(nullptr, TRUE);
-  g_source_remove(tick);
+  iterate_until([&] { return *seen; }, kLongest);
 }
 
 bool finish_pending_work(App& app) {
   constexpr gint64 kLongest = 5 * G_USEC_PER_SEC;
-  const gint64 deadline = g_get_monotonic_time() + kLongest;
-  // Wakes the loop now and then, so the deadline is seen even when no worker reports back.
-  const guint tick = g_timeout_add(100, [](gpointer) { return gboolean(G_SOURCE_CONTINUE); }, nullptr);
-  while (app.pending_work > 0 && g_get_monotonic_time() < deadline) g_main_context_iteration(nullptr, TRUE);
-  g_source_remove(tick);
+  iterate_until([&] { return app.pending_work == 0; }, kLongest);
   return app.pending_work == 0;
 }
 
