@@ -56,21 +56,21 @@ export function ChatView(props: ChatViewProps) {
   const [showGoToBottom, setShowGoToBottom] = useState(false);
   const body = useRef<HTMLDivElement>(null);
 
-  // What is worked out over all the messages is worked out again once the last of them has arrived.
   const arrived = useArrived(arrival);
-  // What is worked out from the whole list and kept by its identity (names in groups, the photo
-  // gallery, the chat info) must not outlive the arrival: the complete list is a new array.
+  // What is worked out from the whole list and kept by its identity (search and date indexes, names
+  // in groups, the photo gallery, the chat info) must not outlive the arrival: the complete list is
+  // a new array, so all of it is worked out again from every message.
   const allMessages = useMemo(() => (arrival && arrived ? messages.slice() : messages), [messages, arrival, arrived]);
   const listReady = useListReady(messages);
   /** Scrolls to an element, waiting for the list to finish drawing when it is not there yet. */
   const jump = useCallback((id: string, flash: boolean) => listReady.whenPresent(id, () => scrollToElement(id, flash)), [listReady]);
-  const search = useSearch(messages, arrived, jump, listReady.afterRendered);
+  const search = useSearch(allMessages, jump, listReady.afterRendered);
   useMatchHighlight(search.isOpen, search.query, search.hits, search.position, listReady.afterRendered);
 
   const dateIndex = useMemo(() => {
     let index: ReturnType<typeof buildDateIndex> | null = null;
-    return () => (index ??= buildDateIndex(messages));
-  }, [messages, arrived]);
+    return () => (index ??= buildDateIndex(allMessages));
+  }, [allMessages]);
   const theme = useMemo(() => findCarriedTheme(skin, carriedThemes), [skin, carriedThemes]);
   const options = useMemo(() => skinOptions(carriedThemes), [carriedThemes]);
   const hasScene = theme?.scene != null;

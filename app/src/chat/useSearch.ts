@@ -35,12 +35,10 @@ const NOTHING: Found = { query: '', hits: [], position: 0 };
  */
 export function useSearch(
   messages: readonly Message[],
-  /** Whether `messages` holds every message; a list still growing is indexed again once it does. */
-  arrived: boolean,
   jump: (id: string, flash: boolean) => void,
   afterRendered: (action: () => void) => () => void,
 ): SearchState {
-  const index = useMemo(() => new SearchIndex(messages), [messages, arrived]);
+  const index = useMemo(() => new SearchIndex(messages), [messages]);
   const [isOpen, setOpen] = useState(false);
   const [found, setFound] = useState<Found>(NOTHING);
   const current = useRef(found);
