@@ -4,6 +4,7 @@ import type { Message } from '../records';
 import { ChatView, type ChatViewProps } from './ChatView';
 import { attachment, message, resolver } from './testMessages';
 import { arriveInPieces } from './arrival';
+import { installFakeIntersection } from './testIntersection';
 
 const scrolled: string[] = [];
 
@@ -280,6 +281,51 @@ describe('long conversations', () => {
     await waitFor(() => expect(scrolled).toEqual([`mn${total - 1}`]));
     expect(container.querySelectorAll('.date-sep')).toHaveLength(24);
   }, 20_000);
+});
+
+describe('blocks far from view', () => {
+  let fake: ReturnType<typeof installFakeIntersection>;
+  beforeEach(() => { fake = installFakeIntersection(); });
+  afterEach(() => fake.uninstall());
+
+  it('hold only ids until needed; a search hit among them is drawn and marked, and a run of names goes on across blocks', async () => {
+    // One long day in a group, cut into several blocks, then a second day.
+    const total = 600;
+    const many = [
+      message('2021-03-01T08:00:00', 'Ana', { id: 'r0', text: 'hola' }),
+      ...Array.from({ length: total - 2 }, (_, i) =>
+        message('2021-03-01T09:00:00', 'Luis', { id: `r${i + 1}`, text: i === total - 3 ? 'la aguja' : `mensaje ${i}` })),
+      message('2021-03-02T09:00:00', 'Luis', { id: `r${total - 1}`, text: 'otro día' }),
+    ];
+    const { container } = show(many, { participants: ['Yo', 'Ana', 'Luis'] });
+    await waitFor(() => expect(container.querySelector(`#mr${total - 1}`)).not.toBeNull());
+    const blocks = [...container.querySelectorAll<HTMLElement>('.day-block')];
+    expect(blocks.length).toBeGreaterThan(3);
+    const drawn = () => container.querySelectorAll('.row').length;
+    expect(drawn()).toBeLessThan(total / 2);
+    expect(container.querySelectorAll('[id^="mr"]')).toHaveLength(total);
+    const needle = container.querySelector(`#mr${total - 2}`)!;
+    expect(needle.childElementCount).toBe(0);
+
+    fireEvent.click(screen.getByRole('button', { name: 'Buscar' }));
+    fireEvent.input(screen.getByPlaceholderText('Buscar en la conversación…'), { target: { value: 'aguja' } });
+    expect(needle.className).toContain('row in');
+    expect(needle.classList.contains('flash')).toBe(true);
+    expect(needle.querySelector('.text mark')?.textContent).toBe('aguja');
+
+    // A block in the middle of the run, drawn as it comes near, names nobody; the next day names again.
+    const [observer] = fake.observers;
+    const middle = blocks.find((block) => block.classList.contains('asleep') && block.querySelector('.date-sep') === null)!;
+    observer.report(middle, true);
+    const middleRows = [...middle.children];
+    expect(middleRows.every((row) => row.classList.contains('row'))).toBe(true);
+    expect(middle.querySelector('.sender-name')).toBeNull();
+    const last = blocks[blocks.length - 1];
+    observer.report(last, true);
+    expect(last.querySelector(`#mr${total - 1} .sender-name`)?.textContent).toBe('Luis');
+    expect(container.querySelector('#mr0 .sender-name')?.textContent).toBe('Ana');
+    expect(container.querySelector('#mr1 .sender-name')?.textContent).toBe('Luis');
+  });
 });
 
 describe('a chat whose messages arrive in pieces', () => {

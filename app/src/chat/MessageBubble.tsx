@@ -12,7 +12,6 @@ export interface MessageBubbleProps {
   msg: Message;
   media: MediaResolver;
   mine: boolean;
-  domId: string;
   locale: Locale;
   /** Collects the bubbles that hold a mounted attachment tree, for `unmountAttachment`. */
   mounted?: Element[];
@@ -23,19 +22,19 @@ export interface MessageBubbleProps {
 }
 
 /**
- * One message: a centred system notice, or a row on its side holding the bubble. Built with
- * plain DOM calls rather than as a Preact component: a conversation holds hundreds of thousands
- * of them, and direct building is several times faster and keeps no virtual tree in memory.
- * An interactive attachment is a small Preact tree of its own at the start of the bubble
- * (rendered while the bubble is still empty); `unmountAttachment` releases it.
+ * Draws one message into `row`, an empty element that already carries the message's id: a
+ * centred system notice, or a row on its side holding the bubble. Built with plain DOM calls
+ * rather than as a Preact component: a conversation holds hundreds of thousands of them, and
+ * direct building is several times faster and keeps no virtual tree in memory. An interactive
+ * attachment is a small Preact tree of its own at the start of the bubble (rendered while the
+ * bubble is still empty); `unmountAttachment` releases it.
  */
-export function MessageBubble(props: MessageBubbleProps): HTMLElement {
-  const row = bubbleRow(props);
+export function drawMessage(row: HTMLElement, props: MessageBubbleProps): void {
+  drawRow(row, props);
   if (props.senderName) {
     const bubble = row.firstElementChild!;
     bubble.insertBefore(senderLabel(props.senderName), bubble.firstChild);
   }
-  return row;
 }
 
 /** The sender's name in the colour the palette gives to that name. */
@@ -45,20 +44,17 @@ function senderLabel(name: string): HTMLElement {
   return label;
 }
 
-function bubbleRow({ msg, media, mine, domId, locale, mounted, templates }: MessageBubbleProps): HTMLElement {
+function drawRow(row: HTMLElement, { msg, media, mine, locale, mounted, templates }: MessageBubbleProps): void {
   if (msg.kind === 'system') {
-    const notice = element('div', 'system');
-    notice.id = domId;
-    notice.appendChild(element('span', '', msg.text ?? ''));
-    return notice;
+    row.classList.add('system');
+    row.appendChild(element('span', '', msg.text ?? ''));
+    return;
   }
   const side = mine ? 'out' : 'in';
+  row.classList.add('row', side);
   const time = timeOfDay(msg.ts);
-  const cloned = templates?.rowOf(msg, side, domId, time);
-  if (cloned) return cloned;
+  if (templates?.draw(row, msg, side, time)) return;
   const att = msg.attachment;
-  const row = element('div', `row ${side}`);
-  row.id = domId;
   const bubble = element('div', att?.kind === 'sticker' ? `bubble ${side} sticker` : `bubble ${side}`);
   if (att) {
     const content = attachmentContent(att, media, locale);
@@ -74,7 +70,6 @@ function bubbleRow({ msg, media, mine, domId, locale, mounted, templates }: Mess
   meta.appendChild(element('span', 'time', time));
   bubble.appendChild(meta);
   row.appendChild(bubble);
-  return row;
 }
 
 /** Unmounts the attachment tree of a bubble collected in `mounted`. */

@@ -5,7 +5,8 @@ import { isOwnMessage } from '../records';
 import { longDate } from './dates';
 import { photoUrlAt } from './AttachmentView';
 import { dayBlockAt, estimateListHeight, type DayBlock } from './dayBlocks';
-import { MessageBubble, unmountAttachment } from './MessageBubble';
+import { drawMessage, unmountAttachment } from './MessageBubble';
+import { appendRowStubs } from './rowStubs';
 import { RowTemplates } from './rowTemplates';
 import { blockSleeper } from './sleepingBlocks';
 import { sliceDeadline, soon } from './soon';
@@ -53,7 +54,8 @@ function ownSideOf(meSender: string): (sender: string | null) => boolean {
   };
 }
 
-function blockElement(block: DayBlock, ctx: BlockContext): HTMLElement {
+/** A block's element, holding its separator and its messages' empty rows, and what draws the rows. */
+function blockElement(block: DayBlock, ctx: BlockContext): { el: HTMLElement; draw: () => void } {
   const el = document.createElement('div');
   el.className = 'day-block';
   el.style.cssText = `contain-intrinsic-size:auto ${block.estimatedHeight}px`;
@@ -67,25 +69,36 @@ function blockElement(block: DayBlock, ctx: BlockContext): HTMLElement {
     el.appendChild(separator);
     ctx.runSender = null;
   }
-  for (const msg of block.messages) {
-    const mine = ctx.isOwn(msg.sender);
-    // A run of incoming messages from one sender is named once, at its first bubble.
-    const incoming = msg.kind !== 'system' && !mine;
-    const sender = msg.sender ?? '';
-    const opensRun = ctx.showNames && incoming && sender !== '' && sender !== ctx.runSender;
-    ctx.runSender = incoming ? sender : null;
-    el.appendChild(MessageBubble({
-      msg,
-      media: ctx.media,
-      mine,
-      domId: `m${msg.id}`,
-      locale: ctx.locale,
-      mounted: ctx.mounted,
-      templates: ctx.templates,
-      senderName: opensRun ? sender : undefined,
-    }));
-  }
-  return el;
+  appendRowStubs(el, block.messages);
+  // A run of incoming messages from one sender is named once, at its first bubble; a run can go
+  // on from the block before, so where it stands is kept for when this block is drawn.
+  const runBefore = ctx.runSender;
+  if (ctx.showNames) for (const msg of block.messages) ctx.runSender = incomingSender(msg, ctx);
+  const draw = () => {
+    let runSender = runBefore;
+    let row = block.separatorTs !== null ? el.firstElementChild!.nextElementSibling : el.firstElementChild;
+    for (const msg of block.messages) {
+      const sender = ctx.showNames ? incomingSender(msg, ctx) : null;
+      const opensRun = sender !== null && sender !== '' && sender !== runSender;
+      runSender = sender;
+      drawMessage(row as HTMLElement, {
+        msg,
+        media: ctx.media,
+        mine: ctx.isOwn(msg.sender),
+        locale: ctx.locale,
+        mounted: ctx.mounted,
+        templates: ctx.templates,
+        senderName: opensRun ? sender : undefined,
+      });
+      row = row!.nextElementSibling;
+    }
+  };
+  return { el, draw };
+}
+
+/** The sender of an incoming message, whose run it opens or continues; null for anything else. */
+function incomingSender(msg: Message, ctx: BlockContext): string | null {
+  return msg.kind !== 'system' && !ctx.isOwn(msg.sender) ? msg.sender ?? '' : null;
 }
 
 /**
@@ -118,8 +131,8 @@ export const MessageList = memo(function MessageList(props: Props) {
       while (next < messages.length) {
         const { block, end } = dayBlockAt(messages, next, most?.());
         next = end;
-        const el = blockElement(block, ctx);
-        sleeper.watch(el, born);
+        const { el, draw } = blockElement(block, ctx);
+        sleeper.watch(el, born, draw);
         fragment.appendChild(el);
         if (more()) break;
       }

@@ -1,7 +1,7 @@
-// Most messages are a few words with a time and nothing else. Their rows are cloned from a template
-// per side and time of day rather than built element by element: WebKit keeps a script wrapper for
-// every element that script has touched for as long as it stays in the document, and a clone shares
-// its template's attribute storage. Only the row (for its id) and its text are ever touched.
+// Most messages are a few words with a time and nothing else. Their bubbles are cloned from a
+// template per side and time of day rather than built element by element: WebKit keeps a script
+// wrapper for every element that script has touched for as long as it stays in the document, and a
+// clone shares its template's attribute storage. Only the row and its text are ever touched.
 import type { Message } from '../records';
 import { element } from './element';
 
@@ -16,35 +16,35 @@ function isPlainText(msg: Message): boolean {
   return msg.kind !== 'system' && !msg.attachment && !msg.edited && !!msg.text && !msg.text.includes('://');
 }
 
-function templateRow(side: Side, time: string): HTMLElement {
-  const row = element('div', `row ${side}`);
+function templateBubble(side: Side, time: string): HTMLElement {
   const bubble = element('div', `bubble ${side}`);
   const text = element('div', 'text');
   text.appendChild(element('span', ''));
   const meta = element('div', 'meta');
   meta.appendChild(element('span', 'time', time));
   bubble.append(text, meta);
-  row.appendChild(bubble);
-  return row;
+  return bubble;
 }
 
 export class RowTemplates {
-  private readonly rows = new Map<string, HTMLElement>();
+  private readonly bubbles = new Map<string, HTMLElement>();
 
-  /** The row of a plain text message, or null when the message has more than that. */
-  rowOf(msg: Message, side: Side, domId: string, time: string): HTMLElement | null {
-    if (!isPlainText(msg)) return null;
+  /**
+   * Puts the bubble of a plain text message into its empty row; false, leaving the row alone,
+   * when the message has more than that.
+   */
+  draw(row: HTMLElement, msg: Message, side: Side, time: string): boolean {
+    if (!isPlainText(msg)) return false;
     const key = side + time;
-    let template = this.rows.get(key);
+    let template = this.bubbles.get(key);
     if (template === undefined) {
-      if (this.rows.size >= MOST_TEMPLATES) return null;
-      template = templateRow(side, time);
-      this.rows.set(key, template);
+      if (this.bubbles.size >= MOST_TEMPLATES) return false;
+      template = templateBubble(side, time);
+      this.bubbles.set(key, template);
     }
-    const row = template.cloneNode(true) as HTMLElement;
-    row.id = domId;
+    row.appendChild(template.cloneNode(true));
     // The template's first span is the text piece; the time's comes after it.
     row.querySelector('span')!.textContent = msg.text!;
-    return row;
+    return true;
   }
 }

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { blockSleeper, wakeBlockOf } from './sleepingBlocks';
+import { blockSleeper, drawBlockOf, wakeBlockOf } from './sleepingBlocks';
 import { installFakeIntersection } from './testIntersection';
 
 let fake: ReturnType<typeof installFakeIntersection>;
@@ -14,14 +14,16 @@ function block(height: number): HTMLElement {
   return el;
 }
 
+const drawNothing = () => {};
+
 describe('blockSleeper', () => {
   it('watches blocks in the scrolling container with a margin of several screens', () => {
     const root = document.createElement('div');
     const sleeper = blockSleeper(root);
     const awake = block(100);
     const asleep = block(200);
-    sleeper.watch(awake, 'awake');
-    sleeper.watch(asleep, 'asleep');
+    sleeper.watch(awake, 'awake', drawNothing);
+    sleeper.watch(asleep, 'asleep', drawNothing);
     const [observer] = fake.observers;
     expect(observer.options?.root).toBe(root);
     expect(parseInt(String(observer.options?.rootMargin), 10)).toBeGreaterThanOrEqual(1000);
@@ -34,7 +36,7 @@ describe('blockSleeper', () => {
   it('wakes a block that comes near and puts it back to sleep at the height it had', () => {
     const sleeper = blockSleeper(null);
     const el = block(345);
-    sleeper.watch(el, 'asleep');
+    sleeper.watch(el, 'asleep', drawNothing);
     const [observer] = fake.observers;
     observer.report(el, true);
     expect(el.classList.contains('asleep')).toBe(false);
@@ -49,7 +51,7 @@ describe('blockSleeper', () => {
   it('wakes the block of an element a jump goes to, and leaves awake blocks alone', () => {
     const sleeper = blockSleeper(null);
     const el = block(10);
-    sleeper.watch(el, 'asleep');
+    sleeper.watch(el, 'asleep', drawNothing);
     wakeBlockOf(el.querySelector('.bubble')!);
     expect(el.classList.contains('asleep')).toBe(false);
     wakeBlockOf(el.querySelector('.bubble')!);
@@ -59,7 +61,30 @@ describe('blockSleeper', () => {
   it('keeps every block awake where nothing could wake it', () => {
     fake.uninstall();
     const el = block(10);
-    blockSleeper(null).watch(el, 'asleep');
+    const draws: string[] = [];
+    blockSleeper(null).watch(el, 'asleep', () => draws.push('drawn'));
     expect(el.classList.contains('asleep')).toBe(false);
+    expect(draws).toEqual(['drawn']);
+  });
+
+  it('draws a block born asleep once, when it is first needed, and one born awake at once', () => {
+    const sleeper = blockSleeper(null);
+    const draws: string[] = [];
+    const [early, near, jumped, far] = [block(10), block(10), block(10), block(10)];
+    sleeper.watch(early, 'awake', () => draws.push('early'));
+    sleeper.watch(near, 'asleep', () => draws.push('near'));
+    sleeper.watch(jumped, 'asleep', () => draws.push('jumped'));
+    sleeper.watch(far, 'asleep', () => draws.push('far'));
+    expect(draws).toEqual(['early']);
+    const [observer] = fake.observers;
+    observer.report(near, true);
+    observer.report(near, false);
+    observer.report(near, true);
+    // A search looking inside a block draws it without waking it; the jump then wakes it.
+    drawBlockOf(jumped.querySelector('.bubble')!);
+    expect(jumped.classList.contains('asleep')).toBe(true);
+    wakeBlockOf(jumped.querySelector('.bubble')!);
+    expect(draws).toEqual(['early', 'near', 'jumped']);
+    expect([near, jumped, far].map((el) => el.classList.contains('asleep'))).toEqual([false, false, true]);
   });
 });

@@ -3,25 +3,48 @@
 // this in every engine: WebKit still computes the style of every row inside a skipped block,
 // which for a long conversation costs seconds and hundreds of megabytes. A block wakes before it
 // comes into view, and a jump wakes its target's block first.
+//
+// A block born asleep holds, until it is first needed, only an empty element per message that
+// carries the message's id: every message can be found and jumped to, while the rows of a long
+// conversation that nobody scrolls to are never built. The block's rows are drawn into those
+// elements the first time it wakes, or as soon as a jump or a search looks inside it.
 
 const ASLEEP = 'asleep';
 /** How far outside the scrolling area a block stays awake: enough that scrolling never shows an empty block. */
 const AWAKE_MARGIN = '1500px 0px';
 
+/** Blocks whose rows are not drawn yet, with what draws them. */
+const undrawn = new WeakMap<Element, () => void>();
+
 export interface BlockSleeper {
-  /** Watches a new block; `born` says whether it starts asleep (it wakes as soon as it is near). */
-  watch: (block: HTMLElement, born: 'awake' | 'asleep') => void;
+  /**
+   * Watches a new block; `born` says whether it starts asleep (it wakes as soon as it is near).
+   * `draw` fills in the block's rows: at once for a block born awake, on first need otherwise.
+   */
+  watch: (block: HTMLElement, born: 'awake' | 'asleep', draw: () => void) => void;
   stop: () => void;
+}
+
+function drawBlock(block: Element): void {
+  const draw = undrawn.get(block);
+  if (draw === undefined) return;
+  undrawn.delete(block);
+  draw();
+}
+
+function wake(block: Element): void {
+  drawBlock(block);
+  block.classList.remove(ASLEEP);
 }
 
 /** Puts blocks inside `root` (the scrolling container) to sleep and wakes them by their distance from view. */
 export function blockSleeper(root: Element | null): BlockSleeper {
   // Without an observer nothing could wake a block, so every block stays awake.
-  if (typeof IntersectionObserver === 'undefined') return { watch: () => {}, stop: () => {} };
+  if (typeof IntersectionObserver === 'undefined') return { watch: (_block, _born, draw) => draw(), stop: () => {} };
   const observer = new IntersectionObserver((entries) => {
     for (const entry of entries) {
       const block = entry.target as HTMLElement;
-      if (entry.isIntersecting) block.classList.remove(ASLEEP);
+      if (entry.isIntersecting) wake(block);
       else if (!block.classList.contains(ASLEEP)) {
         // Asleep, the block is as tall as its intrinsic size: make that the height it has now. The
         // entry's box was measured with the rendering that found it out of view; asking the block
@@ -32,8 +55,11 @@ export function blockSleeper(root: Element | null): BlockSleeper {
     }
   }, { root, rootMargin: AWAKE_MARGIN });
   return {
-    watch: (block, born) => {
-      if (born === 'asleep') block.classList.add(ASLEEP);
+    watch: (block, born, draw) => {
+      if (born === 'asleep') {
+        block.classList.add(ASLEEP);
+        undrawn.set(block, draw);
+      } else draw();
       observer.observe(block);
     },
     stop: () => observer.disconnect(),
@@ -45,7 +71,14 @@ export function sleepingBlockOf(el: Element): HTMLElement | null {
   return el.closest<HTMLElement>(`.${ASLEEP}`);
 }
 
+/** Draws the rows of the sleeping block holding `el`, without waking it: they stay out of rendering. */
+export function drawBlockOf(el: Element): void {
+  const block = sleepingBlockOf(el);
+  if (block) drawBlock(block);
+}
+
 /** Wakes the block holding `el`, so that it can be laid out and scrolled to right away. */
 export function wakeBlockOf(el: Element): void {
-  sleepingBlockOf(el)?.classList.remove(ASLEEP);
+  const block = sleepingBlockOf(el);
+  if (block) wake(block);
 }

@@ -2,6 +2,7 @@ import { useLayoutEffect } from 'preact/hooks';
 import type { Message } from '../records';
 import { highlightMatches, messageTextElement } from './highlightDom';
 import { searchNeedle } from './search';
+import { drawBlockOf } from './sleepingBlocks';
 
 /**
  * Marks the query in the current search hit's text while the search bar is open. Only that one
@@ -24,6 +25,8 @@ export function useMatchHighlight(
     let undo = () => {};
     const mark = () => {
       const message = document.getElementById(id);
+      // The hit's block may not have drawn its rows yet.
+      if (message) drawBlockOf(message);
       const text = message && messageTextElement(message);
       if (text) undo = highlightMatches(text, needle);
     };
