@@ -84,9 +84,10 @@ export async function settled(limit) {
  * Types each query into the search bar with the reader at the end of the chat, and times it from the
  * change to the next frame, checking that the first hit is flashed and being scrolled to; then the
  * engine's own smooth jump and class change on the same element, from the same place. The hit
- * finding alone is read from the page's performance entry.
+ * finding alone is read from the page's performance entry. `textsPath` holds every message's text,
+ * joined by U+FFFF, for the floor of the hit finding.
  */
-export async function typing(queries, measureName) {
+export async function typing(queries, measureName, textsPath) {
   const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(() => resolve(performance.now()), 0)));
   const frames = async (n) => {
     for (let i = 0; i < n; i++) await frame();
@@ -99,7 +100,7 @@ export async function typing(queries, measureName) {
   // The floor of the hit finding: the engine's own scan for every occurrence of each folded query
   // in one string of all the texts, folded and joined the same way.
   const fold = (text) => text.normalize('NFD').replace(/\p{Diacritic}/gu, '').toLowerCase();
-  const joined = fold([...document.querySelectorAll('.messages .text, .messages .system > span')].map((el) => el.textContent).join('\uFFFF'));
+  let joined = fold(await window.kivoraHost.invoke('fs.read_text_file', { path: textsPath }));
   const scans = queries.map((query) => {
     const needle = fold(query);
     const start = performance.now();
@@ -107,6 +108,7 @@ export async function typing(queries, measureName) {
     for (let at = joined.indexOf(needle); at >= 0; at = joined.indexOf(needle, at + needle.length)) found++;
     return { ms: performance.now() - start, found };
   });
+  joined = null;
   document.querySelector('.header-actions .hbtn').click();
   await frames(2);
   const field = document.querySelector('.searchbar input');
@@ -153,8 +155,19 @@ export async function typing(queries, measureName) {
   return rounds;
 }
 
-/** The list's markup as a static page holds it (every block awake), written to a file of the app's data folder. */
+/**
+ * The list's markup as a static page holds it, every row drawn and every block awake, written to a
+ * file of the app's data folder. Rows far from where the reader has been are not drawn yet: the
+ * list is scrolled to each block still holding one until every row is.
+ */
 export async function saveMarkup(path) {
+  const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+  const body = document.querySelector('.chat-body');
+  const undrawn = () => document.querySelector('.day-block > div[id]:empty');
+  for (let stub = undrawn(); stub; stub = undrawn()) {
+    body.scrollTop += stub.parentElement.getBoundingClientRect().top - body.getBoundingClientRect().top;
+    while (stub.childElementCount === 0) await frame();
+  }
   const copy = document.querySelector('.messages').cloneNode(true);
   for (const block of copy.querySelectorAll('.day-block.asleep')) block.classList.remove('asleep');
   copy.style.minHeight = '';

@@ -18,6 +18,8 @@ if (counts.length === 0) counts.push(100_000, 200_000);
 
 const SCROLL_STEP = 40;
 const SEARCH_MEASURE = 'kivora:search-hits';
+/** Every message's text, for the floor of the hit finding, in the app's data folder. */
+const TEXTS_FILE = 'bench-texts.txt';
 // Each query typed a letter at a time, as a reader does.
 const QUERIES = ['co', 'cor', 'cora', 'corazó', 'pe', 'pel', 'película', 'mo', 'mon', 'montaña', 're', 'reu', 'reunión'];
 
@@ -84,7 +86,8 @@ async function packChat(generate, count) {
   console.log(`${count} messages from ${first.slice(0, 10)} to ${last.slice(0, 10)}; ` +
     `chat.json ${(fs.statSync(path.join(folder, 'chat.json')).size / 2 ** 20).toFixed(1)} MiB, ` +
     `${(textChars / count).toFixed(0)} text characters a message; memory file ${(fs.statSync(file).size / 2 ** 20).toFixed(1)} MiB`);
-  return { file, id, manifest, lastDomId: `m${messages[messages.length - 1].id}` };
+  const texts = messages.map((m) => m.text ?? '').join('\uFFFF');
+  return { file, id, manifest, texts, lastDomId: `m${messages[messages.length - 1].id}` };
 }
 
 /** A HOME whose library lists the memory, as if the user had opened it in an earlier run. */
@@ -98,6 +101,7 @@ async function homeWithLibrary(memory) {
   const entry = { id: memory.id, title: memory.manifest.title, dateRange: memory.manifest.dateRange,
     file: `kivoras/${memory.id}.kivora`, addedAt: new Date().toISOString() };
   fs.writeFileSync(path.join(dataDir, 'kivoras', 'index.json'), JSON.stringify([entry]));
+  fs.writeFileSync(path.join(dataDir, TEXTS_FILE), memory.texts);
   // Show the chat once, so that every measured instance starts as an app that has been used before:
   // the first chat ever shown in a new HOME also builds the font caches there, which takes seconds.
   const warm = await launch(home);
@@ -151,7 +155,7 @@ async function measureChat(home, memory, withMarkup) {
     const after = open.gaps.slice(open.firstRowGapIndex);
     await app.asyncScript(page.settled, 30000);
     const memoryMiB = webProcessMiB(app);
-    const search = await app.asyncScript(page.typing, QUERIES, SEARCH_MEASURE);
+    const search = await app.asyncScript(page.typing, QUERIES, SEARCH_MEASURE, TEXTS_FILE);
     if (withMarkup) await app.asyncScript(page.saveMarkup, 'bench-markup.html');
     return {
       idleLongest: Math.max(...idle), idleP95: percentile(idle, 95),

@@ -39,17 +39,22 @@ after(async () => {
 });
 
 describe('a chat handed over in pieces', () => {
-  it('shows the first rows, then every message and each day separator once', async () => {
+  it('shows the first rows, then holds every message and each day separator once, drawing only rows near view', async () => {
     await app.script(() => document.querySelector('.kv-open').click());
     await app.until(() => document.querySelector('#m0') !== null, 'the first rows');
     await app.until((last) => document.getElementById(last) !== null, 'the last message', `m${COUNT - 1}`);
-    const drawn = await app.script(() => ({
-      rows: document.querySelectorAll('.messages .row').length,
-      ids: [...document.querySelectorAll('.date-sep')].map((el) => el.id),
-      order: [...document.querySelectorAll('.messages .row')].every((row, i) => row.id === `m${i}`),
-    }));
-    assert.equal(drawn.rows, COUNT);
-    assert.ok(drawn.order, 'rows in stored order');
+    const drawn = await app.script(() => {
+      const messages = [...document.querySelectorAll('.day-block > :not(.date-sep)')];
+      return {
+        messages: messages.length,
+        rows: document.querySelectorAll('.messages .row').length,
+        ids: [...document.querySelectorAll('.date-sep')].map((el) => el.id),
+        order: messages.every((row, i) => row.id === `m${i}`),
+      };
+    });
+    assert.equal(drawn.messages, COUNT);
+    assert.ok(drawn.order, 'messages in stored order');
+    assert.ok(drawn.rows > 0 && drawn.rows < COUNT, `rows drawn near the top only (${drawn.rows})`);
     assert.deepEqual(drawn.ids, [...days].map((day) => `day-${day}`));
   });
 
