@@ -29,6 +29,9 @@ export async function openAndScroll(lastDomId, step) {
   const gaps = [];
   let firstRows = null;
   let firstRowGapIndex = null;
+  // Each change of the scrolled height while the list fills makes WebKit repaint everything in view.
+  let heightChanges = 0;
+  let height = 0;
   return new Promise((resolve, reject) => {
     let last = 0;
     const start = performance.now();
@@ -41,6 +44,10 @@ export async function openAndScroll(lastDomId, step) {
       last = now;
       const body = document.querySelector('.chat-body');
       const rows = body && body.querySelector('.row, .system');
+      if (body && body.scrollHeight !== height) {
+        height = body.scrollHeight;
+        heightChanges++;
+      }
       if (rows && firstRows === null) {
         firstRowGapIndex = gaps.length;
         // The rows were in the document as this frame began: they are on screen once it is painted.
@@ -53,7 +60,7 @@ export async function openAndScroll(lastDomId, step) {
       if (document.getElementById(lastDomId)) {
         setTimeout(() => {
           const complete = performance.now() - start;
-          resolve({ firstRows: firstRows ?? complete, complete, gaps, firstRowGapIndex });
+          resolve({ firstRows: firstRows ?? complete, complete, gaps, firstRowGapIndex, heightChanges });
         }, 0);
         return;
       }
@@ -62,6 +69,32 @@ export async function openAndScroll(lastDomId, step) {
     requestAnimationFrame(tick);
     entry.click();
   });
+}
+
+/**
+ * Frame gaps while the complete list is scrolled from its first row by `step` pixels a frame for
+ * `count` frames: the engine's own cost of scrolling these rows, with nothing else going on.
+ */
+export async function scrollGaps(count, step) {
+  const body = document.querySelector('.chat-body');
+  body.scrollTop = 0;
+  const gaps = [];
+  await new Promise((resolve) => {
+    let last = 0;
+    let settle = 3;
+    const tick = (now) => {
+      if (settle > 0) settle--;
+      else {
+        if (last) gaps.push(now - last);
+        body.scrollTop += step;
+      }
+      last = settle > 0 ? 0 : now;
+      if (gaps.length < count) requestAnimationFrame(tick);
+      else resolve();
+    };
+    requestAnimationFrame(tick);
+  });
+  return gaps;
 }
 
 /** Waits until no frame gap has exceeded 50 ms for a whole second (background work done), at most `limit` ms. */
@@ -163,7 +196,7 @@ export async function typing(queries, measureName, textsPath) {
 export async function saveMarkup(path) {
   const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
   const body = document.querySelector('.chat-body');
-  const undrawn = () => document.querySelector('.day-block > div[id]:empty');
+  const undrawn = () => document.querySelector('.day-rows > :empty');
   for (let stub = undrawn(); stub; stub = undrawn()) {
     body.scrollTop += stub.parentElement.getBoundingClientRect().top - body.getBoundingClientRect().top;
     while (stub.childElementCount === 0) await frame();

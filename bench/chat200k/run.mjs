@@ -155,12 +155,14 @@ async function measureChat(home, memory, withMarkup) {
     const after = open.gaps.slice(open.firstRowGapIndex);
     await app.asyncScript(page.settled, 30000);
     const memoryMiB = webProcessMiB(app);
+    const scrolling = await app.asyncScript(page.scrollGaps, Math.min(600, Math.max(30, after.length)), SCROLL_STEP);
     const search = await app.asyncScript(page.typing, QUERIES, SEARCH_MEASURE, TEXTS_FILE);
     if (withMarkup) await app.asyncScript(page.saveMarkup, 'bench-markup.html');
     return {
       idleLongest: Math.max(...idle), idleP95: percentile(idle, 95),
-      firstRows: open.firstRows, complete: open.complete,
+      firstRows: open.firstRows, complete: open.complete, heightChanges: open.heightChanges,
       longest: Math.max(...open.gaps), p95: percentile(open.gaps, 95),
+      scrollLongest: Math.max(...scrolling), scrollP95: percentile(scrolling, 95),
       longestBeforeRows: before.length ? Math.max(...before) : 0, longestAfterRows: after.length ? Math.max(...after) : 0,
       memoryMiB,
       keystroke: median(search.map((r) => r.keystroke)), keystrokeFloor: median(search.map((r) => r.floor)),
@@ -207,9 +209,9 @@ for (const count of counts) {
     chats.push(await measureChat(home, memory, withStatic && run === 0));
     floors.push(await measureFloors(home, memory, withStatic));
     const c = chats[run];
-    console.log(`  run ${run + 1}: first rows ${c.firstRows.toFixed(0)} ms, complete ${c.complete.toFixed(0)} ms, ` +
+    console.log(`  run ${run + 1}: first rows ${c.firstRows.toFixed(0)} ms, complete ${c.complete.toFixed(0)} ms (scrolled height changed ${c.heightChanges} times), ` +
       `longest gap ${c.longest.toFixed(0)} ms (before rows ${c.longestBeforeRows.toFixed(0)}, after ${c.longestAfterRows.toFixed(0)}), ` +
-      `p95 ${c.p95.toFixed(0)} ms, keystroke ${c.keystroke.toFixed(0)} ms (floor ${c.keystrokeFloor.toFixed(0)}; ` +
+      `p95 ${c.p95.toFixed(0)} ms (scrolling the complete list: longest ${c.scrollLongest.toFixed(0)}, p95 ${c.scrollP95.toFixed(0)}), keystroke ${c.keystroke.toFixed(0)} ms (floor ${c.keystrokeFloor.toFixed(0)}; ` +
       `handler done at ${c.handled.toFixed(0)}, render at ${c.rendered.toFixed(0)}, frame began at ${c.frameStart.toFixed(0)}), ` +
       `finding ${c.finding.toFixed(1)} ms (max ${c.findingMax.toFixed(1)}; engine's scan ${c.scan.toFixed(1)}), web process ${c.memoryMiB.toFixed(0)} MiB ` +
       `(open result alone ${floors[run].parsedMiB.toFixed(0)})` +
@@ -222,6 +224,8 @@ for (const count of counts) {
   console.log(`  longest frame gap, click → full ${ms(m('longest'))}   floor (idle page) ${ms(m('idleLongest'))}   goal <= 100 ms` +
     `   (before the first rows ${m('longestBeforeRows').toFixed(0)} ms, after ${m('longestAfterRows').toFixed(0)} ms)`);
   console.log(`  95th percentile frame gap       ${ms(m('p95'))}   floor (idle page) ${ms(m('idleP95'))}   goal <= 34 ms`);
+  console.log(`  scrolling the complete list the same way: longest gap ${ms(m('scrollLongest'))}, 95th percentile ${ms(m('scrollP95'))} ` +
+    `(the engine's own cost of scrolling these rows); ratios ${ratio(m('longest'), m('scrollLongest'))}, ${ratio(m('p95'), m('scrollP95'))}`);
   console.log(`  search keystroke to next frame  ${ms(m('keystroke'))}   floor (smooth jump + class change, same element) ` +
     `${ms(m('keystrokeFloor'))}   ${ratio(m('keystroke'), m('keystrokeFloor'))}   goal <= 1.20x`);
   console.log(`  finding the hits alone          ${m('finding').toFixed(2).padStart(5)} ms   floor (the engine's indexOf over the ` +

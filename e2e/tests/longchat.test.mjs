@@ -44,7 +44,7 @@ describe('a chat handed over in pieces', () => {
     await app.until(() => document.querySelector('#m0') !== null, 'the first rows');
     await app.until((last) => document.getElementById(last) !== null, 'the last message', `m${COUNT - 1}`);
     const drawn = await app.script(() => {
-      const messages = [...document.querySelectorAll('.day-block > :not(.date-sep)')];
+      const messages = [...document.querySelectorAll('.day-rows > *')];
       return {
         messages: messages.length,
         rows: document.querySelectorAll('.messages .row').length,

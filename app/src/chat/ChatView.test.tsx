@@ -317,7 +317,7 @@ describe('blocks far from view', () => {
     const [observer] = fake.observers;
     const middle = blocks.find((block) => block.classList.contains('asleep') && block.querySelector('.date-sep') === null)!;
     observer.report(middle, true);
-    const middleRows = [...middle.children];
+    const middleRows = [...middle.querySelectorAll('.day-rows > *')];
     expect(middleRows.every((row) => row.classList.contains('row'))).toBe(true);
     expect(middle.querySelector('.sender-name')).toBeNull();
     const last = blocks[blocks.length - 1];

@@ -34,7 +34,9 @@ const FIRST_PAINT_MESSAGES = 80;
  * Work allowed per later task: short enough that input is never held up for long, long enough
  * that the frames drawn between tasks do not dominate the time to complete the list.
  */
-const SLICE_MS = 30;
+const SLICE_MS = 8;
+/** How much taller than expected a list still arriving is kept: estimates from its start can be low. */
+const HEIGHT_HEADROOM = 1.1;
 
 type BlockContext = Omit<Props, 'messages' | 'arrival' | 'onRendered' | 'onOpenImage' | 'meSender'> & {
   mounted: Element[];
@@ -69,14 +71,17 @@ function blockElement(block: DayBlock, ctx: BlockContext): { el: HTMLElement; dr
     el.appendChild(separator);
     ctx.runSender = null;
   }
-  appendRowStubs(el, block.messages);
+  const rows = document.createElement('div');
+  rows.className = 'day-rows';
+  appendRowStubs(rows, block.messages);
+  el.appendChild(rows);
   // A run of incoming messages from one sender is named once, at its first bubble; a run can go
   // on from the block before, so where it stands is kept for when this block is drawn.
   const runBefore = ctx.runSender;
   if (ctx.showNames) for (const msg of block.messages) ctx.runSender = incomingSender(msg, ctx);
   const draw = () => {
     let runSender = runBefore;
-    let row = block.separatorTs !== null ? el.firstElementChild!.nextElementSibling : el.firstElementChild;
+    let row = rows.firstElementChild;
     for (const msg of block.messages) {
       const sender = ctx.showNames ? incomingSender(msg, ctx) : null;
       const opensRun = sender !== null && sender !== '' && sender !== runSender;
@@ -126,17 +131,35 @@ export const MessageList = memo(function MessageList(props: Props) {
     let next = 0;
     let cancel = () => {};
     let cancelWait = () => {};
+    // While the list fills in, it keeps at least the height it is expected to end with: WebKit
+    // repaints everything in view whenever the scrolled content changes size.
+    let leastHeight = 0;
+    let appendedHeight = 0;
+    const expectHeight = (height: number) => {
+      leastHeight = Math.round(height);
+      container.style.minHeight = `${leastHeight}px`;
+    };
+    // Messages still to come are taken to be like those already here. Should those drawn so far
+    // say the list will grow past the height kept, it is raised with room to spare, so that it
+    // changes a few times at most while the rest arrives.
+    const expectFromAppended = () => {
+      if (!arrival || arrival.complete || next === 0) return;
+      const expected = (appendedHeight / next) * arrival.total;
+      if (expected > leastHeight) expectHeight(expected * HEIGHT_HEADROOM);
+    };
     const append = (more: () => boolean, born: 'awake' | 'asleep', most?: () => number) => {
       const fragment = document.createDocumentFragment();
       while (next < messages.length) {
         const { block, end } = dayBlockAt(messages, next, most?.());
         next = end;
+        appendedHeight += block.estimatedHeight;
         const { el, draw } = blockElement(block, ctx);
         sleeper.watch(el, born, draw);
         fragment.appendChild(el);
         if (more()) break;
       }
       container.appendChild(fragment);
+      expectFromAppended();
       const later = () => {
         cancel = soon(() => append(sliceDeadline(SLICE_MS), 'asleep'));
       };
@@ -147,14 +170,10 @@ export const MessageList = memo(function MessageList(props: Props) {
         rendered.current?.();
       }
     };
+    if (arrival && !arrival.complete) {
+      expectHeight((estimateListHeight(messages) * arrival.total * HEIGHT_HEADROOM) / Math.max(1, messages.length));
+    } else if (messages.length > FIRST_PAINT_MESSAGES) expectHeight(estimateListHeight(messages));
     append(() => next >= FIRST_PAINT_MESSAGES, 'awake', () => FIRST_PAINT_MESSAGES - next);
-    // While the list fills in, it keeps the height it is expected to end with: WebKit repaints
-    // everything in view whenever the scrolled content changes size.
-    if (next < messages.length || (arrival && !arrival.complete)) {
-      // Messages still to come are taken to be like those already here.
-      const expected = arrival && !arrival.complete ? arrival.total / Math.max(1, messages.length) : 1;
-      container.style.minHeight = `${Math.round(estimateListHeight(messages) * expected)}px`;
-    }
     return () => {
       cancel();
       cancelWait();

@@ -61,8 +61,9 @@ function centringTop(el: Element, container: Element): number {
   const sleeping = sleepingBlockOf(el);
   const frame = container.getBoundingClientRect();
   let centre: number;
-  if (sleeping && el.parentElement === sleeping) {
-    const siblings = sleeping.children;
+  const rows = el.parentElement;
+  if (sleeping && rows?.parentElement === sleeping) {
+    const siblings = rows.children;
     const at = Array.prototype.indexOf.call(siblings, el) as number;
     const box = sleeping.getBoundingClientRect();
     centre = box.top + (box.height * (at + 0.5)) / siblings.length;

@@ -7,7 +7,7 @@
 type Task = () => void;
 
 /** Longest stretch of queued tasks between two frames. */
-const FRAME_GAP_MS = 50;
+const FRAME_GAP_MS = 8;
 /** Should no frame come (a page hidden meanwhile draws none), the queue goes on after this pause. */
 const NO_FRAME_MS = 1000;
 
