@@ -317,11 +317,13 @@ describe('blocks far from view', () => {
     const [observer] = fake.observers;
     const middle = blocks.find((block) => block.classList.contains('asleep') && block.querySelector('.date-sep') === null)!;
     observer.report(middle, true);
+    await waitFor(() => expect(middle.classList.contains('asleep')).toBe(false));
     const middleRows = [...middle.querySelectorAll('.day-rows > *')];
     expect(middleRows.every((row) => row.classList.contains('row'))).toBe(true);
     expect(middle.querySelector('.sender-name')).toBeNull();
     const last = blocks[blocks.length - 1];
     observer.report(last, true);
+    await waitFor(() => expect(last.classList.contains('asleep')).toBe(false));
     expect(last.querySelector(`#mr${total - 1} .sender-name`)?.textContent).toBe('Luis');
     expect(container.querySelector('#mr0 .sender-name')?.textContent).toBe('Ana');
     expect(container.querySelector('#mr1 .sender-name')?.textContent).toBe('Luis');

@@ -1,6 +1,6 @@
-// The message list is drawn as blocks of consecutive messages of one day. Each block is one
-// containment unit (content-visibility: auto): the browser skips laying out and painting blocks
-// that are off screen, and uses the estimated height below until it has drawn a block once.
+// The message list is drawn as blocks of consecutive messages of one day. A block far from view
+// sleeps (see sleepingBlocks): it is left out of rendering at the estimated height below until it
+// has been drawn and measured once.
 
 import type { Message } from '../records';
 import { dayKey, isOnDay } from '../records';

@@ -11,6 +11,7 @@ const SETTLE_LIMIT_MS = 3000;
 
 const flashTimers = new WeakMap<Element, ReturnType<typeof setTimeout>>();
 let settling: ReturnType<typeof setTimeout> | undefined;
+let aiming = 0;
 
 function scrollingAncestor(el: Element): Element | null {
   for (let node = el.parentElement; node; node = node.parentElement) {
@@ -75,14 +76,12 @@ function centringTop(el: Element, container: Element): number {
   return centre - frame.top + container.scrollTop - container.clientHeight / 2;
 }
 
-/** Beyond this many screens a jump goes most of the way at once and glides only the rest. */
-const GLIDE_SCREENS = 2;
-
 /**
  * Starts a smooth scroll towards `el`. An element in a sleeping block has no box yet: the scroll
  * aims at its estimated place in the block's box, and the block wakes on the way, as the reader's
- * own scrolling would wake it, so the jump itself never waits for a block to be laid out. A far
- * jump does not glide past everything in between, which would wake and draw every day it passes.
+ * own scrolling would wake it, so the jump itself never waits for a block to be laid out. The
+ * engine covers even the longest jump in a few frames, so only the few days those frames land on
+ * are drawn on the way.
  */
 function aimAt(el: Element, container: Element | null): void {
   if (!container) {
@@ -90,11 +89,17 @@ function aimAt(el: Element, container: Element | null): void {
     el.scrollIntoView({ behavior: 'smooth', block: 'center' });
     return;
   }
-  const top = centringTop(el, container);
-  const glide = GLIDE_SCREENS * container.clientHeight;
-  const distance = top - container.scrollTop;
-  if (Math.abs(distance) > glide) container.scrollTop = top - Math.sign(distance) * glide;
-  container.scrollTo({ top, behavior: 'smooth' });
+  if (typeof requestAnimationFrame !== 'function') {
+    container.scrollTo({ top: centringTop(el, container), behavior: 'smooth' });
+    return;
+  }
+  // The scroll begins with the next frame rather than now. Begun partway between two frames, a
+  // smooth scroll has already covered part of its way when that frame is drawn, and on a long
+  // chat that first step lands far off and makes the frame that answers a keystroke slow.
+  cancelAnimationFrame(aiming);
+  aiming = requestAnimationFrame(() => {
+    if (el.isConnected) container.scrollTo({ top: centringTop(el, container), behavior: 'smooth' });
+  });
 }
 
 export function scrollToElement(id: string, flash: boolean): void {
@@ -130,6 +135,7 @@ export function scrollToElement(id: string, flash: boolean): void {
 export function stopSettling(): void {
   clearTimeout(settling);
   settling = undefined;
+  if (typeof cancelAnimationFrame === 'function') cancelAnimationFrame(aiming);
 }
 
 /** Scrolls a container smoothly to its start. */

@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { blockSleeper, drawBlockOf, wakeBlockOf } from './sleepingBlocks';
 import { installFakeIntersection } from './testIntersection';
 
@@ -33,17 +33,17 @@ describe('blockSleeper', () => {
     expect(observer.targets.size).toBe(0);
   });
 
-  it('wakes a block that comes near and puts it back to sleep at the height it had', () => {
+  it('wakes a block that comes near and puts it back to sleep at the height it had', async () => {
     const sleeper = blockSleeper(null);
     const el = block(345);
     sleeper.watch(el, 'asleep', drawNothing);
     const [observer] = fake.observers;
     observer.report(el, true);
-    expect(el.classList.contains('asleep')).toBe(false);
+    await vi.waitFor(() => expect(el.classList.contains('asleep')).toBe(false));
     observer.report(el, false);
     expect(el.classList.contains('asleep')).toBe(true);
     expect(el.style.containIntrinsicSize).toBe('auto 345px');
-    // Still watched: it wakes again.
+    // Still watched: it wakes again, at once now that its rows are drawn.
     observer.report(el, true);
     expect(el.classList.contains('asleep')).toBe(false);
   });
@@ -67,17 +67,22 @@ describe('blockSleeper', () => {
     expect(draws).toEqual(['drawn']);
   });
 
-  it('draws a block born asleep once, when it is first needed, and one born awake at once', () => {
+  it('draws a block born asleep once, when it is first needed and still near, and one born awake at once', async () => {
     const sleeper = blockSleeper(null);
     const draws: string[] = [];
-    const [early, near, jumped, far] = [block(10), block(10), block(10), block(10)];
+    const [early, near, passed, jumped, far] = [block(10), block(10), block(10), block(10), block(10)];
     sleeper.watch(early, 'awake', () => draws.push('early'));
     sleeper.watch(near, 'asleep', () => draws.push('near'));
+    sleeper.watch(passed, 'asleep', () => draws.push('passed'));
     sleeper.watch(jumped, 'asleep', () => draws.push('jumped'));
     sleeper.watch(far, 'asleep', () => draws.push('far'));
     expect(draws).toEqual(['early']);
     const [observer] = fake.observers;
+    // A jump flies past one block: it is out of view again before its rows would be drawn.
     observer.report(near, true);
+    observer.report(passed, true);
+    observer.report(passed, false);
+    await vi.waitFor(() => expect(draws).toEqual(['early', 'near']));
     observer.report(near, false);
     observer.report(near, true);
     // A search looking inside a block draws it without waking it; the jump then wakes it.
@@ -85,6 +90,6 @@ describe('blockSleeper', () => {
     expect(jumped.classList.contains('asleep')).toBe(true);
     wakeBlockOf(jumped.querySelector('.bubble')!);
     expect(draws).toEqual(['early', 'near', 'jumped']);
-    expect([near, jumped, far].map((el) => el.classList.contains('asleep'))).toEqual([false, false, true]);
+    expect([near, passed, jumped, far].map((el) => el.classList.contains('asleep'))).toEqual([false, true, false, true]);
   });
 });

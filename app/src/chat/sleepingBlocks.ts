@@ -7,7 +7,11 @@
 // A block born asleep holds, until it is first needed, only an empty element per message that
 // carries the message's id: every message can be found and jumped to, while the rows of a long
 // conversation that nobody scrolls to are never built. The block's rows are drawn into those
-// elements the first time it wakes, or as soon as a jump or a search looks inside it.
+// elements the first time it wakes, or as soon as a jump or a search looks inside it. A block
+// that comes near with its rows still to draw is drawn in a task of its own, and only if it is
+// still near then: a long jump passes hundreds of days in a few frames, and drawing the ones
+// its frames happen to land on would only slow those frames down.
+import { soon } from './soon';
 
 const ASLEEP = 'asleep';
 /** How far outside the scrolling area a block stays awake: enough that scrolling never shows an empty block. */
@@ -41,11 +45,26 @@ function wake(block: Element): void {
 export function blockSleeper(root: Element | null): BlockSleeper {
   // Without an observer nothing could wake a block, so every block stays awake.
   if (typeof IntersectionObserver === 'undefined') return { watch: (_block, _born, draw) => draw(), stop: () => {} };
+  const near = new Set<Element>();
+  const waking = new Map<Element, () => void>();
+  const wakeSoon = (block: Element) => {
+    if (waking.has(block)) return;
+    waking.set(block, soon(() => {
+      waking.delete(block);
+      if (near.has(block)) wake(block);
+    }));
+  };
   const observer = new IntersectionObserver((entries) => {
     for (const entry of entries) {
       const block = entry.target as HTMLElement;
-      if (entry.isIntersecting) wake(block);
-      else if (!block.classList.contains(ASLEEP)) {
+      if (entry.isIntersecting) {
+        near.add(block);
+        if (undrawn.has(block)) wakeSoon(block);
+        else wake(block);
+        continue;
+      }
+      near.delete(block);
+      if (!block.classList.contains(ASLEEP)) {
         // Asleep, the block is as tall as its intrinsic size: make that the height it has now. The
         // entry's box was measured with the rendering that found it out of view; asking the block
         // for its height here would lay out again, at once, every block just woken.
@@ -62,7 +81,12 @@ export function blockSleeper(root: Element | null): BlockSleeper {
       } else draw();
       observer.observe(block);
     },
-    stop: () => observer.disconnect(),
+    stop: () => {
+      observer.disconnect();
+      for (const cancel of waking.values()) cancel();
+      waking.clear();
+      near.clear();
+    },
   };
 }
 
