@@ -115,7 +115,7 @@ export async function settled(limit) {
 
 /**
  * Types each query into the search bar with the reader at the end of the chat, and times it from the
- * change to the next frame, checking that the first hit is flashed and being scrolled to; then the
+ * change to the next frame, checking that the first hit is flashed and that the chat then scrolls to it; then the
  * engine's own smooth jump and class change on the same element, from the same place. The hit
  * finding alone is read from the page's performance entry. `textsPath` holds every message's text,
  * joined by U+FFFF, for the floor of the hit finding.
@@ -163,7 +163,12 @@ export async function typing(queries, measureName, textsPath) {
     });
     const keystroke = (await frame()) - start;
     const flashed = document.querySelector('.flash');
-    const moved = body.scrollTop !== before;
+    // A smooth scroll begun with that frame shows its first step in the frame after.
+    let moved = body.scrollTop !== before;
+    for (let i = 0; !moved && i < 5; i++) {
+      await frame();
+      moved = body.scrollTop !== before;
+    }
     const [entry] = performance.getEntriesByName(measureName);
     const finding = entry ? entry.duration : null;
     if (!flashed) {

@@ -230,10 +230,14 @@ describe('keyboard and the marked search hit', () => {
   });
 
   it('opens the search with Ctrl+F, marks the current hit, follows F3 and Shift+F3, and keeps the list\u2019s elements', async () => {
-    // Tag every element of the list, so that a redrawn list would show up as untagged elements.
+    // Tag every element of the list, so that a redrawn list would show up as untagged elements. Rows
+    // far from view hold only their id until they are first needed; a search may draw them.
     const tagged = await app.script(() => {
       let n = 0;
-      for (const el of document.querySelectorAll('.messages *')) el.__comfortTag = ++n;
+      for (const el of document.querySelectorAll('.messages *')) {
+        el.__comfortTag = ++n;
+        el.__comfortUndrawn = el.parentElement.classList.contains('day-rows') && el.childElementCount === 0;
+      }
       return n;
     });
     await app.driver.actions().keyDown(KEY.control).sendKeys('f').keyUp(KEY.control).perform();
@@ -267,10 +271,12 @@ describe('keyboard and the marked search hit', () => {
     assert.deepEqual(await app.script(marks), []);
     const after = await app.script(() => {
       const all = [...document.querySelectorAll('.messages *')];
-      return { count: all.length, untagged: all.filter((el) => el.__comfortTag === undefined).length,
-        inOrder: all.every((el, i) => el.__comfortTag === i + 1) };
+      const kept = all.filter((el) => el.__comfortTag !== undefined);
+      const drawnSince = all.filter((el) => el.__comfortTag === undefined);
+      return { kept: kept.length, inOrder: kept.every((el, i) => el.__comfortTag === i + 1),
+        drawnOutsideUndrawnRows: drawnSince.filter((el) => !el.parentElement.closest('.day-rows > *')?.__comfortUndrawn).length };
     });
-    assert.deepEqual(after, { count: tagged, untagged: 0, inOrder: true });
+    assert.deepEqual(after, { kept: tagged, inOrder: true, drawnOutsideUndrawnRows: 0 });
     assert.equal(await app.script(() => document.querySelector('#m1 .text').textContent),
       '¿Vamos al Café Central? https://example.com/cafe');
   });

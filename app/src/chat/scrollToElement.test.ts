@@ -36,6 +36,18 @@ describe('scroll commands', () => {
     expect(box.scrollTop).toBe(7500);
   });
 
+  it('goes to the start directly when the smooth scroll stopped short', () => {
+    const box = growingContainer();
+    box.scrollTop = 3000;
+    box.scrollTo = ({ top: to }: { top: number }) => {
+      box.scrollTop = Math.max(to, box.scrollTop - 100);
+    };
+    scrollToStart(box as unknown as Element);
+    expect(box.scrollTop).toBe(2900);
+    vi.advanceTimersByTime(1000);
+    expect(box.scrollTop).toBe(0);
+  });
+
   it.each([
     ['a scroll to the start', (box: Element) => scrollToStart(box)],
     ['the reader scrolling', () => stopSettling()],

@@ -138,10 +138,18 @@ export function stopSettling(): void {
   if (typeof cancelAnimationFrame === 'function') cancelAnimationFrame(aiming);
 }
 
-/** Scrolls a container smoothly to its start. */
+/**
+ * Scrolls a container smoothly to its start, and again directly should the smooth scroll stop
+ * short: WebKit ends it when the content changes size, as it does when days near the view are drawn.
+ */
 export function scrollToStart(container: Element): void {
   stopSettling();
   container.scrollTo({ top: 0, behavior: 'smooth' });
+  settle(container, container, () => {
+    if (container.scrollTop <= 0) return false;
+    container.scrollTop = 0;
+    return true;
+  });
 }
 
 /** Scrolls a container smoothly to its end, and again directly if its content grew meanwhile. */
