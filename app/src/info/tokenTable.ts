@@ -1,0 +1,114 @@
+// Numbers the tokens of a conversation's texts (the stretches between spaces and line breaks) by
+// what they spell and counts how often each comes. The caller keeps the last six UTF-16 units of
+// the token it reads in three numbers, two units each, and hands them over with where the token
+// lies in its text. Those six units, with the length, tell a short token exactly, and most tokens
+// are short: the look-up then compares three numbers and reads no unit again. A longer token is
+// checked unit for unit against the first met of its kind, up to where its last six units begin.
+
+/** Each slot: the last six units (three numbers), the length, where the units start in `units`, the token's number + 1 (0: free). */
+const LOW = 0;
+const MIDDLE = 1;
+const HIGH = 2;
+const LENGTH = 3;
+const UNITS = 4;
+const TOKEN = 5;
+const SLOT = 6;
+/** Units kept in the three numbers. */
+export const TAIL = 6;
+
+export class TokenTable {
+  /** Open addressing, kept at most half full so that a look-up meets a free slot soon. */
+  private slots = new Int32Array(1024 * SLOT);
+  private bits = 10;
+  private counts = new Int32Array(512);
+  private size = 0;
+  /** The units before the last six of every longer token, one token after another. */
+  private units = new Uint16Array(4096);
+  private unitCount = 0;
+
+  /** How many different tokens were met; they are numbered from 0 in the order first met. */
+  get tokens(): number {
+    return this.size;
+  }
+
+  /** How often the token numbered `token` was met. */
+  countOf(token: number): number {
+    return this.counts[token];
+  }
+
+  /**
+   * Counts the token of `text` from `start` to `end` whose last six units are `low` (the last two),
+   * `middle` and `high`, earlier units first in each number; returns its number.
+   */
+  count(text: string, start: number, end: number, low: number, middle: number, high: number): number {
+    const slots = this.slots;
+    const length = end - start;
+    const mask = (1 << this.bits) - 1;
+    let at = place(low, middle, high, length, this.bits);
+    for (let slot = at * SLOT; slots[slot + TOKEN] !== 0; slot = at * SLOT) {
+      if (slots[slot + LOW] === low && slots[slot + MIDDLE] === middle && slots[slot + HIGH] === high
+        && slots[slot + LENGTH] === length && (length <= TAIL || this.sameHead(text, start, end - TAIL, slots[slot + UNITS]))) {
+        const token = slots[slot + TOKEN] - 1;
+        this.counts[token]++;
+        return token;
+      }
+      at = (at + 1) & mask;
+    }
+    return this.addToken(text, start, end, low, middle, high, at);
+  }
+
+  /** Whether the units of `text` from `start` to `end` are those kept from `from` on. */
+  private sameHead(text: string, start: number, end: number, from: number): boolean {
+    const units = this.units;
+    const offset = from - start;
+    let i = start;
+    while (i < end && units[offset + i] === text.charCodeAt(i)) i++;
+    return i === end;
+  }
+
+  /** Adds a token never met before, in the free slot `at`; kept out of `count` so that the look-up stays small. */
+  private addToken(text: string, start: number, end: number, low: number, middle: number, high: number, at: number): number {
+    const token = this.size++;
+    if (token === this.counts.length) {
+      const larger = new Int32Array(token * 2);
+      larger.set(this.counts);
+      this.counts = larger;
+    }
+    this.counts[token] = 1;
+    const head = end - start - TAIL;
+    while (this.unitCount + head > this.units.length) {
+      const larger = new Uint16Array(this.units.length * 2);
+      larger.set(this.units);
+      this.units = larger;
+    }
+    const slot = at * SLOT;
+    this.slots[slot + LOW] = low;
+    this.slots[slot + MIDDLE] = middle;
+    this.slots[slot + HIGH] = high;
+    this.slots[slot + LENGTH] = end - start;
+    this.slots[slot + UNITS] = this.unitCount;
+    this.slots[slot + TOKEN] = token + 1;
+    for (let i = start; i < end - TAIL; i++) this.units[this.unitCount++] = text.charCodeAt(i);
+    if (this.size * 2 > 1 << this.bits) this.grow();
+    return token;
+  }
+
+  private grow(): void {
+    const old = this.slots;
+    this.bits++;
+    this.slots = new Int32Array(old.length * 2);
+    const mask = (1 << this.bits) - 1;
+    for (let from = 0; from < old.length; from += SLOT) {
+      if (old[from + TOKEN] === 0) continue;
+      let at = place(old[from + LOW], old[from + MIDDLE], old[from + HIGH], old[from + LENGTH], this.bits);
+      while (this.slots[at * SLOT + TOKEN] !== 0) at = (at + 1) & mask;
+      this.slots.set(old.subarray(from, from + SLOT), at * SLOT);
+    }
+  }
+}
+
+/** The slot a token starts looking from: its numbers mixed by multiplying, the top `bits` bits. */
+function place(low: number, middle: number, high: number, length: number, bits: number): number {
+  const mixed = Math.imul(low ^ Math.imul(middle ^ Math.imul(high ^ length, 0x85ebca6b), 0xc2b2ae35), 0x9e3779b1);
+  return mixed >>> (32 - bits);
+}
