@@ -64,8 +64,11 @@ const EMOJI_GRAPHEME = /\p{Emoji_Presentation}|\p{Regional_Indicator}|\p{Extende
 const LINK = /https?:\/\/\S+/g;
 const DIGITS_ONLY = /^\p{N}+$/u;
 
-/** Longer tokens (a text in a script written without spaces, a long link) are read carefully each time, not kept. */
-const LONGEST_KEPT = 48;
+/**
+ * Longer tokens (a link, a text in a script written without spaces) are read carefully each
+ * time, not kept: they seldom come twice, and the table of tokens stays small.
+ */
+const LONGEST_KEPT = 24;
 
 export class TextTally {
   private readonly words = new SpanTable();
@@ -95,27 +98,35 @@ export class TextTally {
     let low = 0;
     let middle = 0;
     let high = 0;
+    let top = 0;
     for (let i = from; i < to; i++) {
       const unit = source.charCodeAt(i);
       if (unit === 0x20 || unit === 0x0a) {
-        if (i > start) words += this.token(source, start, i, low, middle, high);
-        low = middle = high = 0;
+        if (i > start) words += this.token(source, start, i, low, middle, high, top);
+        low = middle = high = top = 0;
         start = i + 1;
       } else {
+        top = (top << 16) | (high >>> 16);
         high = (high << 16) | (middle >>> 16);
         middle = (middle << 16) | (low >>> 16);
         low = (low << 16) | unit;
       }
     }
-    if (to > start) words += this.token(source, start, to, low, middle, high);
+    if (to > start) words += this.token(source, start, to, low, middle, high, top);
     return words;
   }
 
   /** Counts the token of `text` from `start` to `end`, whose last units are as `add` keeps them; returns how many words it holds. */
-  private token(text: string, start: number, end: number, low: number, middle: number, high: number): number {
+  private token(text: string, start: number, end: number, low: number, middle: number, high: number, top: number): number {
+    const token = this.tokens.quick(low, middle, high, top, end - start);
+    return token >= 0 ? this.tokenWords[token] : this.lookUp(text, start, end, low, middle, high, top);
+  }
+
+  /** Counts a token `quick` did not find: a long one, one further on in the table, or a new one. */
+  private lookUp(text: string, start: number, end: number, low: number, middle: number, high: number, top: number): number {
     if (end - start > LONGEST_KEPT) return this.read(text, start, end, false);
     const known = this.tokens.tokens;
-    const token = this.tokens.count(text, start, end, low, middle, high);
+    const token = this.tokens.count(text, start, end, low, middle, high, top);
     if (token < known) return this.tokenWords[token];
     if (token === this.tokenWords.length) {
       this.tokenWords = grown(this.tokenWords);

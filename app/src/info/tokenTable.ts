@@ -5,22 +5,29 @@
 // are short: the look-up then compares three numbers and reads no unit again. A longer token is
 // checked unit for unit against the first met of its kind, up to where its last six units begin.
 
-/** Each slot: the last six units (three numbers), the length, where the units start in `units`, the token's number + 1 (0: free). */
+/**
+ * Each slot: the last six units (three numbers), then the length and the token's number + 1
+ * (0: free) in one number; small, so that more of the table stays in the processor's cache.
+ */
 const LOW = 0;
 const MIDDLE = 1;
 const HIGH = 2;
-const LENGTH = 3;
-const UNITS = 4;
-const TOKEN = 5;
-const SLOT = 6;
+const TOP = 3;
+const TOKEN = 4;
+const SLOT = 5;
+/** The low bits of a slot's last number hold the length. */
+const LENGTH_BITS = 8;
+const LENGTH_MASK = (1 << LENGTH_BITS) - 1;
 /** Units kept in the three numbers. */
-export const TAIL = 6;
+const TAIL = 8;
 
 export class TokenTable {
   /** Open addressing, kept at most half full so that a look-up meets a free slot soon. */
   private slots = new Int32Array(1024 * SLOT);
   private bits = 10;
   private counts = new Int32Array(512);
+  /** By token number: where its units before the last six start in `units`. */
+  private heads = new Int32Array(512);
   private size = 0;
   /** The units before the last six of every longer token, one token after another. */
   private units = new Uint16Array(4096);
@@ -37,24 +44,43 @@ export class TokenTable {
   }
 
   /**
-   * Counts the token of `text` from `start` to `end` whose last six units are `low` (the last two),
-   * `middle` and `high`, earlier units first in each number; returns its number.
+   * Counts a token of `length` units, at most eight, whose units are all in `low`, `middle`,
+   * `high` and `top` (as for `count`), when it is met in the first slot it looks at, and returns
+   * its number; otherwise returns -1 and `count` must be asked. Small, so that the engines build
+   * it into the caller's loop: it is what nearly every token comes to.
    */
-  count(text: string, start: number, end: number, low: number, middle: number, high: number): number {
+  quick(low: number, middle: number, high: number, top: number, length: number): number {
+    const slots = this.slots;
+    const slot = place(low, middle, high, top, length, this.bits) * SLOT;
+    const last = slots[slot + TOKEN];
+    if (slots[slot + LOW] !== low || slots[slot + MIDDLE] !== middle || slots[slot + HIGH] !== high
+      || slots[slot + TOP] !== top || (last & LENGTH_MASK) !== length || length > TAIL) return -1;
+    const token = (last >>> LENGTH_BITS) - 1;
+    this.counts[token]++;
+    return token;
+  }
+
+  /**
+   * Counts the token of `text` from `start` to `end` whose last six units are `low` (the last two),
+   * `middle` and `high`, earlier units first in each number; returns its number. At most 255 units long.
+   */
+  count(text: string, start: number, end: number, low: number, middle: number, high: number, top: number): number {
     const slots = this.slots;
     const length = end - start;
     const mask = (1 << this.bits) - 1;
-    let at = place(low, middle, high, length, this.bits);
-    for (let slot = at * SLOT; slots[slot + TOKEN] !== 0; slot = at * SLOT) {
-      if (slots[slot + LOW] === low && slots[slot + MIDDLE] === middle && slots[slot + HIGH] === high
-        && slots[slot + LENGTH] === length && (length <= TAIL || this.sameHead(text, start, end - TAIL, slots[slot + UNITS]))) {
-        const token = slots[slot + TOKEN] - 1;
-        this.counts[token]++;
-        return token;
+    let at = place(low, middle, high, top, length, this.bits);
+    for (let slot = at * SLOT, last = slots[slot + TOKEN]; last !== 0; slot = at * SLOT, last = slots[slot + TOKEN]) {
+      if (slots[slot + LOW] === low && slots[slot + MIDDLE] === middle && slots[slot + HIGH] === high && slots[slot + TOP] === top
+        && (last & LENGTH_MASK) === length) {
+        const token = (last >>> LENGTH_BITS) - 1;
+        if (length <= TAIL || this.sameHead(text, start, end - TAIL, this.heads[token])) {
+          this.counts[token]++;
+          return token;
+        }
       }
       at = (at + 1) & mask;
     }
-    return this.addToken(text, start, end, low, middle, high, at);
+    return this.addToken(text, start, end, low, middle, high, top, at);
   }
 
   /** Whether the units of `text` from `start` to `end` are those kept from `from` on. */
@@ -67,14 +93,14 @@ export class TokenTable {
   }
 
   /** Adds a token never met before, in the free slot `at`; kept out of `count` so that the look-up stays small. */
-  private addToken(text: string, start: number, end: number, low: number, middle: number, high: number, at: number): number {
+  private addToken(text: string, start: number, end: number, low: number, middle: number, high: number, top: number, at: number): number {
     const token = this.size++;
     if (token === this.counts.length) {
-      const larger = new Int32Array(token * 2);
-      larger.set(this.counts);
-      this.counts = larger;
+      this.counts = grown(this.counts);
+      this.heads = grown(this.heads);
     }
     this.counts[token] = 1;
+    this.heads[token] = this.unitCount;
     const head = end - start - TAIL;
     while (this.unitCount + head > this.units.length) {
       const larger = new Uint16Array(this.units.length * 2);
@@ -85,9 +111,8 @@ export class TokenTable {
     this.slots[slot + LOW] = low;
     this.slots[slot + MIDDLE] = middle;
     this.slots[slot + HIGH] = high;
-    this.slots[slot + LENGTH] = end - start;
-    this.slots[slot + UNITS] = this.unitCount;
-    this.slots[slot + TOKEN] = token + 1;
+    this.slots[slot + TOP] = top;
+    this.slots[slot + TOKEN] = ((token + 1) << LENGTH_BITS) | (end - start);
     for (let i = start; i < end - TAIL; i++) this.units[this.unitCount++] = text.charCodeAt(i);
     if (this.size * 2 > 1 << this.bits) this.grow();
     return token;
@@ -100,7 +125,7 @@ export class TokenTable {
     const mask = (1 << this.bits) - 1;
     for (let from = 0; from < old.length; from += SLOT) {
       if (old[from + TOKEN] === 0) continue;
-      let at = place(old[from + LOW], old[from + MIDDLE], old[from + HIGH], old[from + LENGTH], this.bits);
+      let at = place(old[from + LOW], old[from + MIDDLE], old[from + HIGH], old[from + TOP], old[from + TOKEN] & LENGTH_MASK, this.bits);
       while (this.slots[at * SLOT + TOKEN] !== 0) at = (at + 1) & mask;
       this.slots.set(old.subarray(from, from + SLOT), at * SLOT);
     }
@@ -108,7 +133,13 @@ export class TokenTable {
 }
 
 /** The slot a token starts looking from: its numbers mixed by multiplying, the top `bits` bits. */
-function place(low: number, middle: number, high: number, length: number, bits: number): number {
-  const mixed = Math.imul(low ^ Math.imul(middle ^ Math.imul(high ^ length, 0x85ebca6b), 0xc2b2ae35), 0x9e3779b1);
+function place(low: number, middle: number, high: number, top: number, length: number, bits: number): number {
+  const mixed = Math.imul(low + Math.imul(middle, 0x85ebca6b) + Math.imul(high, 0xc2b2ae35) + Math.imul(top ^ length, 0x27d4eb2f), 0x9e3779b1);
   return mixed >>> (32 - bits);
+}
+
+function grown(values: Int32Array): Int32Array<ArrayBuffer> {
+  const larger = new Int32Array(values.length * 2);
+  larger.set(values);
+  return larger;
 }
