@@ -91,10 +91,10 @@ export class TextTally {
    * Counts the words and emoji of the text from `from` to `to` of `source` (a text, or texts one
    * after another) and returns how many words it has. Words inside links do not count.
    */
-  add(source: string, from = 0, to = source.length): number {
+  add(source: string, from: number, to: number): number {
     let words = 0;
     let start = from;
-    // The token's last six units, two to a number, as the table of tokens takes them.
+    // The token's last eight units, two to a number, as the table of tokens takes them.
     let low = 0;
     let middle = 0;
     let high = 0;
