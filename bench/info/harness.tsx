@@ -125,7 +125,7 @@ function moments(list: readonly Message[]): number {
     if (msg.kind === 'system') continue;
     let sender = senders.get(msg.sender);
     if (sender === undefined) senders.set(msg.sender, (sender = senders.size));
-    tally.add(msg.ts, sender);
+    tally.add(msg.ts, 0, sender);
   }
   return tally.days;
 }
