@@ -132,10 +132,12 @@ export class TokenTable {
   }
 }
 
-/** The slot a token starts looking from: its numbers mixed by multiplying, the top `bits` bits. */
+/**
+ * The slot a token starts looking from: its numbers folded into one and multiplied by a large odd
+ * number, whose top `bits` bits are well mixed. One multiplication: this runs for every token.
+ */
 function place(low: number, middle: number, high: number, top: number, length: number, bits: number): number {
-  const mixed = Math.imul(low + Math.imul(middle, 0x85ebca6b) + Math.imul(high, 0xc2b2ae35) + Math.imul(top ^ length, 0x27d4eb2f), 0x9e3779b1);
-  return mixed >>> (32 - bits);
+  return Math.imul(low ^ (middle << 3) ^ (high << 7) ^ top ^ length, 0x9e3779b1) >>> (32 - bits);
 }
 
 function grown(values: Int32Array): Int32Array<ArrayBuffer> {
