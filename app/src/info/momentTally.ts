@@ -3,7 +3,6 @@
 // wall-clock times ("YYYY-MM-DDTHH:MM:SS"), read digit by digit and never shifted. Messages of
 // one day come in a run, so everything calendar-bound is worked out once per day, and each
 // message only reads its digits and bumps counters.
-import { quantileSorted } from 'd3-array';
 
 /** Units of a whole timestamp. */
 export const STAMP_LENGTH = 19;
@@ -61,7 +60,10 @@ class ReplyTimes {
 
   median(): number | null {
     if (this.count === 0) return null;
-    return quantileSorted(Array.from(this.values.subarray(0, this.count).sort()), 0.5) ?? null;
+    // Read in place: copying a long list out into an array for a library's median took as long as the sort.
+    const sorted = this.values.subarray(0, this.count).sort();
+    const middle = (this.count - 1) / 2;
+    return (sorted[Math.floor(middle)] + sorted[Math.ceil(middle)]) / 2;
   }
 }
 
