@@ -101,7 +101,7 @@ export class TextTally {
     let top = 0;
     for (let i = from; i < to; i++) {
       const unit = source.charCodeAt(i);
-      if (unit === 0x20 || unit === 0x0a) {
+      if (unit <= 0x20 && (unit === 0x20 || unit === 0x0a)) {
         if (i > start) words += this.token(source, start, i, low, middle, high, top);
         low = middle = high = top = 0;
         start = i + 1;
