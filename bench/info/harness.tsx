@@ -130,7 +130,7 @@ function moments(list: readonly Message[]): number {
   return tally.days;
 }
 
-/** The texts alone: words and emoji, found in one scan. */
+/** The texts alone: words and emoji, counted token by token. */
 function texts(list: readonly Message[]): number {
   const tally = new TextTally();
   let words = 0;

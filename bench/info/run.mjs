@@ -46,7 +46,7 @@ try {
         console.log(`  insights        ${fmt(compute.insights)}   floor loop ${fmt(compute.floor)} ${ratio(compute.insights, compute.floor)}   goal <= 3x`);
         console.log(`    by stage      the pass over the messages ${fmt(compute.pass)}, then the figures of what it gathered ${fmt(compute.figures)}`);
         console.log(`                  alone: timestamps (days, months, weekday and hour, replies) ${fmt(compute.moments)} ${ratio(compute.moments, compute.floor)}`);
-        console.log(`                         texts (words and emoji, one scan)                    ${fmt(compute.texts)} ${ratio(compute.texts, compute.floor)}`);
+        console.log(`                         texts (words and emoji, by token)                    ${fmt(compute.texts)} ${ratio(compute.texts, compute.floor)}`);
         console.log(`    word floors   a loop that also reads every character of the texts   ${fmt(compute.scan)} ${ratio(compute.scan, compute.floor)}   insights ${ratio(compute.insights, compute.scan)} of it`);
         console.log(`                  that loop also hashing each piece between spaces into a table ${fmt(compute.hashed)} ${ratio(compute.hashed, compute.floor)}   insights ${ratio(compute.insights, compute.hashed)} of it, texts ${ratio(compute.texts, compute.hashed)}`);
         console.log(`                  the engine's own word count (a regex, a Map of words) ${fmt(compute.regex)} ${ratio(compute.regex, compute.floor)}   insights ${ratio(compute.insights, compute.regex)} of it`);
