@@ -4,8 +4,9 @@
 // stretches of emoji material, split into graphemes. Nothing of either reaches across a space or
 // a line break, so the texts are cut into the stretches between those (tokens: "hola,", "😂",
 // "jajaja") and each different token is read carefully only the first time it is met: a
-// conversation holds millions of tokens and a few thousand different ones. Every later time
-// costs one loop over its units, hashing them, and a look-up that checks it unit for unit.
+// conversation holds millions of tokens and some thousands of different ones. Every later time
+// costs one loop over its units, keeping the last eight of them in four numbers, and a look-up
+// that tells a short token by those numbers and checks a longer one unit for unit.
 // Everything that does not depend on each occurrence is done once per spelling when the figures
 // are asked for: folding case and accents, leaving out the little words, splitting emoji into
 // graphemes.
