@@ -123,11 +123,15 @@ export class TextTally {
     return token >= 0 ? this.tokenWords[token] : this.lookUp(text, start, end, low, middle, high, top);
   }
 
-  /** Counts a token `quick` did not find: a long one, one further on in the table, or a new one. */
+  /**
+   * Counts a token `quick` did not find: a long one, one further on in the table, a new one, or
+   * one the full table cannot keep.
+   */
   private lookUp(text: string, start: number, end: number, low: number, middle: number, high: number, top: number): number {
     if (end - start > LONGEST_KEPT) return this.read(text, start, end, false);
     const known = this.tokens.tokens;
     const token = this.tokens.count(text, start, end, low, middle, high, top);
+    if (token < 0) return this.read(text, start, end, false);
     if (token < known) return this.tokenWords[token];
     if (token === this.tokenWords.length) {
       this.tokenWords = grown(this.tokenWords);

@@ -1,12 +1,13 @@
 // Numbers the tokens of a conversation's texts (the stretches between spaces and line breaks) by
-// what they spell and counts how often each comes. The caller keeps the last six UTF-16 units of
-// the token it reads in three numbers, two units each, and hands them over with where the token
-// lies in its text. Those six units, with the length, tell a short token exactly, and most tokens
-// are short: the look-up then compares three numbers and reads no unit again. A longer token is
-// checked unit for unit against the first met of its kind, up to where its last six units begin.
+// what they spell and counts how often each comes. The caller keeps the last eight UTF-16 units
+// of the token it reads in four numbers, two units each, and hands them over with where the token
+// lies in its text. Those eight units, with the length, tell a short token exactly, and most
+// tokens are short: the look-up then compares four numbers and reads no unit again. A longer
+// token is checked unit for unit against the first met of its kind, up to where its last eight
+// units begin.
 
 /**
- * Each slot: the last six units (three numbers), then the length and the token's number + 1
+ * Each slot: the last eight units (four numbers), then the length and the token's number + 1
  * (0: free) in one number; small, so that more of the table stays in the processor's cache.
  */
 const LOW = 0;
@@ -18,7 +19,12 @@ const SLOT = 5;
 /** The low bits of a slot's last number hold the length. */
 const LENGTH_BITS = 8;
 const LENGTH_MASK = (1 << LENGTH_BITS) - 1;
-/** Units kept in the three numbers. */
+/**
+ * Most tokens kept. A conversation in a script written without spaces has a token per text and
+ * few of them come twice: past this many, a token not met before is left to the caller each time.
+ */
+const MOST_TOKENS = 1 << 17;
+/** Units kept in the numbers. */
 const TAIL = 8;
 
 export class TokenTable {
@@ -26,10 +32,10 @@ export class TokenTable {
   private slots = new Int32Array(1024 * SLOT);
   private bits = 10;
   private counts = new Int32Array(512);
-  /** By token number: where its units before the last six start in `units`. */
+  /** By token number: where its units before the last eight start in `units`. */
   private heads = new Int32Array(512);
   private size = 0;
-  /** The units before the last six of every longer token, one token after another. */
+  /** The units before the last eight of every longer token, one token after another. */
   private units = new Uint16Array(4096);
   private unitCount = 0;
 
@@ -61,8 +67,9 @@ export class TokenTable {
   }
 
   /**
-   * Counts the token of `text` from `start` to `end` whose last six units are `low` (the last two),
-   * `middle` and `high`, earlier units first in each number; returns its number. At most 255 units long.
+   * Counts the token of `text` from `start` to `end`, at most 255 units long, whose last eight
+   * units are `low` (the last two), `middle`, `high` and `top`, earlier units first in each
+   * number; returns its number, or -1 for a token not met before once the table is full.
    */
   count(text: string, start: number, end: number, low: number, middle: number, high: number, top: number): number {
     const slots = this.slots;
@@ -80,7 +87,7 @@ export class TokenTable {
       }
       at = (at + 1) & mask;
     }
-    return this.addToken(text, start, end, low, middle, high, top, at);
+    return this.size < MOST_TOKENS ? this.addToken(text, start, end, low, middle, high, top, at) : -1;
   }
 
   /** Whether the units of `text` from `start` to `end` are those kept from `from` on. */
@@ -121,14 +128,15 @@ export class TokenTable {
   private grow(): void {
     const old = this.slots;
     this.bits++;
-    this.slots = new Int32Array(old.length * 2);
+    const slots = new Int32Array(old.length * 2);
     const mask = (1 << this.bits) - 1;
     for (let from = 0; from < old.length; from += SLOT) {
       if (old[from + TOKEN] === 0) continue;
       let at = place(old[from + LOW], old[from + MIDDLE], old[from + HIGH], old[from + TOP], old[from + TOKEN] & LENGTH_MASK, this.bits);
-      while (this.slots[at * SLOT + TOKEN] !== 0) at = (at + 1) & mask;
-      this.slots.set(old.subarray(from, from + SLOT), at * SLOT);
+      while (slots[at * SLOT + TOKEN] !== 0) at = (at + 1) & mask;
+      for (let field = 0; field < SLOT; field++) slots[at * SLOT + field] = old[from + field];
     }
+    this.slots = slots;
   }
 }
 
