@@ -64,6 +64,17 @@ describe('words and emoji of texts whose tokens come again', () => {
     expect(counted.every(({ count }) => count === 2)).toBe(true);
   });
 
+  it('counts tokens past the most the table keeps each time they come', () => {
+    // Different tokens of one word: "hola" and punctuation, a mark for each base-7 digit of a number.
+    const marks = ',.!?;:-';
+    const tokens = Array.from({ length: (1 << 17) + 1000 }, (_, i) => `hola${[...i.toString(7)].map((d) => marks[Number(d)]).join('')}`);
+    const text = tokens.join(' ');
+    const tally = new TextTally();
+    expect(tally.add(text, 0, text.length)).toBe(tokens.length);
+    expect(tally.add(text, 0, text.length)).toBe(tokens.length);
+    expect(tally.topWords(20)).toEqual([{ key: 'hola', count: 2 * tokens.length }]);
+  });
+
   it('counts the texts of a part of a longer text alike', () => {
     const joined = 'x hola\nhola hola\nx';
     const tally = new TextTally();

@@ -87,6 +87,13 @@ export class TextTally {
   /** Where the stretch of emoji material being read began, or -1, and its hash so far. */
   private runStart = -1;
   private runHash = 0;
+  /**
+   * Where "http" is next found in the text being read, from where it was looked for: the tokens
+   * of texts that travel one after another are searched once, not each to the end of all of them.
+   */
+  private httpSource = '';
+  private httpFrom = 0;
+  private nextHttp = -1;
 
   /**
    * Counts the words and emoji of the text from `from` to `to` of `source` (a text, or texts one
@@ -148,8 +155,12 @@ export class TextTally {
     this.noting = noting;
     this.runStart = -1;
     let words = 0;
-    const http = source.indexOf('http', from);
-    if (http < 0 || http >= to) {
+    if (source !== this.httpSource || from < this.httpFrom || (this.nextHttp >= 0 && this.nextHttp < from)) {
+      this.httpSource = source;
+      this.httpFrom = from;
+      this.nextHttp = source.indexOf('http', from);
+    }
+    if (this.nextHttp < 0 || this.nextHttp >= to) {
       words = this.scan(source, from, to, true);
     } else {
       let at = from;
