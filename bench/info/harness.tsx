@@ -74,6 +74,36 @@ function textScan(list: readonly Message[]): number {
   return sum;
 }
 
+const TOKEN_SLOTS = new Int32Array(1 << 16);
+
+/**
+ * The least an exact count of words costs beyond reading: the character loop, cutting the texts
+ * at spaces and line breaks and adding one to a preallocated table at a hash of each piece. It
+ * tells pieces apart only by that hash, which no exact count can do: the insights must also check
+ * each piece against the one it was taken for.
+ */
+function hashedPieces(list: readonly Message[]): number {
+  const slots = TOKEN_SLOTS;
+  let sum = 0;
+  for (const msg of list) {
+    sum += msg.ts.length + (msg.sender?.length ?? 0);
+    const text = msg.text;
+    if (!text) continue;
+    let hash = 0;
+    for (let i = 0; i < text.length; i++) {
+      const unit = text.charCodeAt(i);
+      if (unit === 0x20 || unit === 0x0a) {
+        slots[(hash ^ (hash >>> 16)) & 0xffff]++;
+        hash = 0;
+      } else {
+        hash = (Math.imul(hash, 31) + unit) | 0;
+      }
+    }
+    slots[(hash ^ (hash >>> 16)) & 0xffff]++;
+  }
+  return sum + slots[0];
+}
+
 /** The engine's own word count: one regular expression over every text, each word counted in a Map. */
 function regexWords(list: readonly Message[]): number {
   const word = /[\p{L}\p{N}]+/gu;
@@ -95,20 +125,20 @@ function moments(list: readonly Message[]): number {
     if (msg.kind === 'system') continue;
     let sender = senders.get(msg.sender);
     if (sender === undefined) senders.set(msg.sender, (sender = senders.size));
-    tally.add(msg.ts, sender);
+    tally.add(msg.ts, 0, sender);
   }
   return tally.days;
 }
 
-/** The texts alone: words and emoji, found in one scan. */
+/** The texts alone: words and emoji, counted token by token. */
 function texts(list: readonly Message[]): number {
   const tally = new TextTally();
   let words = 0;
-  for (const msg of list) if (msg.kind !== 'system' && msg.text) words += tally.add(msg.text);
+  for (const msg of list) if (msg.kind !== 'system' && msg.text) words += tally.add(msg.text, 0, msg.text.length);
   return words;
 }
 
-const STAGES = { floor: floorLoop, scan: textScan, regex: regexWords, moments, texts };
+const STAGES = { floor: floorLoop, scan: textScan, hashed: hashedPieces, regex: regexWords, moments, texts };
 type Stage = keyof typeof STAGES | 'pass' | 'figures' | 'insights';
 
 async function compute(count: number) {

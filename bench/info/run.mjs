@@ -3,7 +3,9 @@
 //   - the time to work out every insight, against a floor loop of the same run that only reads
 //     each message's timestamp, sender and text length once, and beside two floors for counting
 //     words: a loop that also reads every character of the texts (the least any word or emoji
-//     count costs) and the engine's own word count (one regular expression, a Map of words);
+//     count costs), that loop cutting the texts at spaces and adding one to a table at a hash of
+//     each piece (the least an exact count costs beyond reading, less the check that makes it
+//     exact), and the engine's own word count (one regular expression, a Map of words);
 //   - where that time goes: the timestamps and the texts each timed alone, and the pass over the
 //     messages apart from the figures made of what it gathered;
 //   - the same in a worker as the app runs it, the handing over of the messages included;
@@ -44,8 +46,9 @@ try {
         console.log(`  insights        ${fmt(compute.insights)}   floor loop ${fmt(compute.floor)} ${ratio(compute.insights, compute.floor)}   goal <= 3x`);
         console.log(`    by stage      the pass over the messages ${fmt(compute.pass)}, then the figures of what it gathered ${fmt(compute.figures)}`);
         console.log(`                  alone: timestamps (days, months, weekday and hour, replies) ${fmt(compute.moments)} ${ratio(compute.moments, compute.floor)}`);
-        console.log(`                         texts (words and emoji, one scan)                    ${fmt(compute.texts)} ${ratio(compute.texts, compute.floor)}`);
+        console.log(`                         texts (words and emoji, by token)                    ${fmt(compute.texts)} ${ratio(compute.texts, compute.floor)}`);
         console.log(`    word floors   a loop that also reads every character of the texts   ${fmt(compute.scan)} ${ratio(compute.scan, compute.floor)}   insights ${ratio(compute.insights, compute.scan)} of it`);
+        console.log(`                  that loop also hashing each piece between spaces into a table ${fmt(compute.hashed)} ${ratio(compute.hashed, compute.floor)}   insights ${ratio(compute.insights, compute.hashed)} of it, texts ${ratio(compute.texts, compute.hashed)}`);
         console.log(`                  the engine's own word count (a regex, a Map of words) ${fmt(compute.regex)} ${ratio(compute.regex, compute.floor)}   insights ${ratio(compute.insights, compute.regex)} of it`);
         console.log(`  in a worker     ${fmt(worker.total)} ${ratio(worker.total, compute.floor)}   from the first slice posted to the figures back, all slices at once;`);
         console.log(`                  the page's share (making and posting the slices) ${fmt(worker.posting)} ${ratio(worker.posting, compute.floor)}`);

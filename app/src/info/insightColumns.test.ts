@@ -38,3 +38,17 @@ it('keeps each text to itself when texts travel one after another, in slices', (
   expect(insights.words).toEqual([{ key: 'canción', count: 2 }, { key: 'mira', count: 1 }, { key: 'vale', count: 1 }]);
   expect(insights.senders.map((s) => [s.name, s.messages, s.words])).toEqual([['Ana', 3, 3], ['Luis', 2, 2], ['Marta', 1, 0]]);
 });
+
+it('reads a timestamp cut short without the one after it', () => {
+  // Timestamps travel one after another: reading past the end of one would take the next one's digits.
+  const messages = [
+    message('2024-02-12T14:06:00', 'Ana', { text: 'hola' }),
+    message('2024-02-12T14:10', 'Luis', { text: 'hola' }),
+    message('2024-02-12T14:20:00', 'Ana', { text: 'hola' }),
+  ];
+  const tally = new InsightTally();
+  tally.addColumns(new ColumnWriter().slice(messages, 0, messages.length));
+  const insights = tally.result();
+  expect(insights).toEqual(computeInsights(messages));
+  expect(insights.senders.map((s) => s.medianReplySeconds)).toEqual([null, null]);
+});

@@ -3,7 +3,7 @@
 // Pure and free of the DOM, so it runs alike in a worker, in slices on the page and in tests.
 import type { Message } from '../records';
 import { ATTACHMENT, SYSTEM, type InsightColumns } from './insightColumns';
-import { MomentTally, type Streak } from './momentTally';
+import { MomentTally, STAMP_LENGTH, type Streak } from './momentTally';
 import { TextTally, type Ranked } from './textTally';
 
 export type { Streak } from './momentTally';
@@ -79,7 +79,7 @@ export class InsightTally {
     for (const msg of messages) {
       if (msg.kind === 'system') continue;
       const text = msg.text ?? '';
-      this.addMessage(msg.ts, this.senderOf(msg.sender ?? ''), !!msg.attachment, text, 0, text.length);
+      this.addMessage(msg.ts, 0, this.senderOf(msg.sender ?? ''), !!msg.attachment, text, 0, text.length);
     }
   }
 
@@ -89,9 +89,12 @@ export class InsightTally {
     for (const name of columns.names) this.columnSenders.push(this.senderNumber(name));
     for (let i = 0; i < flags.length; i++) {
       if ((flags[i] & SYSTEM) === 0) {
-        const stamp = ts.slice(i === 0 ? 0 : tsEnds[i - 1], tsEnds[i]);
+        const stampStart = i === 0 ? 0 : tsEnds[i - 1];
         const textStart = i === 0 ? 0 : textEnds[i - 1] + 1;
-        this.addMessage(stamp, this.columnSenders[senders[i]], (flags[i] & ATTACHMENT) !== 0, texts, textStart, textEnds[i]);
+        // A whole timestamp is read in place; one cut short alone, so that nothing of the next is read.
+        const whole = tsEnds[i] - stampStart >= STAMP_LENGTH;
+        this.addMessage(whole ? ts : ts.slice(stampStart, tsEnds[i]), whole ? stampStart : 0, this.columnSenders[senders[i]],
+          (flags[i] & ATTACHMENT) !== 0, texts, textStart, textEnds[i]);
       }
     }
   }
@@ -105,8 +108,8 @@ export class InsightTally {
     return this.lastSender;
   }
 
-  /** Adds a message sent at `ts` whose text is `source` from `from` to `to`. */
-  private addMessage(ts: string, sender: number, attachment: boolean, source: string, from: number, to: number): void {
+  /** Adds a message sent at the timestamp starting at `at` of `ts`, whose text is `source` from `from` to `to`. */
+  private addMessage(ts: string, at: number, sender: number, attachment: boolean, source: string, from: number, to: number): void {
     this.messages++;
     const tally = this.senders[sender];
     tally.messages++;
@@ -115,7 +118,7 @@ export class InsightTally {
       tally.media++;
     }
     if (to > from) tally.words += this.texts.add(source, from, to);
-    this.moments.add(ts, sender);
+    this.moments.add(ts, at, sender);
   }
 
   private senderNumber(name: string): number {

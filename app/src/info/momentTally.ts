@@ -3,7 +3,9 @@
 // wall-clock times ("YYYY-MM-DDTHH:MM:SS"), read digit by digit and never shifted. Messages of
 // one day come in a run, so everything calendar-bound is worked out once per day, and each
 // message only reads its digits and bumps counters.
-import { quantileSorted } from 'd3-array';
+
+/** Units of a whole timestamp. */
+export const STAMP_LENGTH = 19;
 
 /** Answers slower than this are not replies but new conversations. */
 const REPLY_LIMIT_SECONDS = 12 * 3600;
@@ -58,7 +60,10 @@ class ReplyTimes {
 
   median(): number | null {
     if (this.count === 0) return null;
-    return quantileSorted(Array.from(this.values.subarray(0, this.count).sort()), 0.5) ?? null;
+    // Read in place: copying a long list out into an array for a library's median took as long as the sort.
+    const sorted = this.values.subarray(0, this.count).sort();
+    const middle = (this.count - 1) / 2;
+    return (sorted[Math.floor(middle)] + sorted[Math.ceil(middle)]) / 2;
   }
 }
 
@@ -81,18 +86,22 @@ export class MomentTally {
   private dayStart = 0;
   private weekdayCell = 0;
 
-  /** Counts a message sent at `ts` by the sender numbered `sender` (numbers from 0, one per name). */
-  add(ts: string, sender: number): void {
-    const year = fourDigits(ts, 0);
-    const month = twoDigits(ts, 5);
-    const day = twoDigits(ts, 8);
+  /**
+   * Counts a message by the sender numbered `sender` (numbers from 0, one per name), sent at the
+   * timestamp that starts at `at` of `ts`. Only its first 19 units are read, and nothing past the
+   * end of `ts`: a timestamp that is cut short must come alone.
+   */
+  add(ts: string, at: number, sender: number): void {
+    const year = fourDigits(ts, at);
+    const month = twoDigits(ts, at + 5);
+    const day = twoDigits(ts, at + 8);
     const date = year < 0 || month < 0 || day < 0 ? -1 : year * 10_000 + month * 100 + day;
     if (date !== this.date || date < 0) this.startDay(date, year, month, day);
     if (Number.isNaN(this.dayNumber)) return;
     this.monthCount++;
-    const hour = twoDigits(ts, 11);
-    const minute = twoDigits(ts, 14);
-    const second = twoDigits(ts, 17);
+    const hour = twoDigits(ts, at + 11);
+    const minute = twoDigits(ts, at + 14);
+    const second = twoDigits(ts, at + 17);
     if (hour < 0 || hour > 23 || minute < 0 || second < 0) return;
     this.hours[this.weekdayCell + hour]++;
     const seconds = this.dayStart + hour * 3600 + minute * 60 + second;

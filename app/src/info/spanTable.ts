@@ -18,8 +18,8 @@ export class SpanTable {
   private starts = new Int32Array(512);
   private lengths = new Int32Array(512);
 
-  /** Counts the stretch of `text` from `start` to `end`, whose hash is `hash`. */
-  count(text: string, start: number, end: number, hash: number): void {
+  /** Counts the stretch of `text` from `start` to `end`, whose hash is `hash`; returns its spelling's number. */
+  count(text: string, start: number, end: number, hash: number): number {
     const mask = this.slots.length - 1;
     let at = (hash ^ (hash >>> 15)) & mask;
     const length = end - start;
@@ -32,16 +32,16 @@ export class SpanTable {
         while (i < end && units[from + i] === text.charCodeAt(i)) i++;
         if (i === end) {
           this.counts[known]++;
-          return;
+          return known;
         }
       }
       at = (at + 1) & mask;
     }
-    this.addSpelling(text, start, end, hash, at);
+    return this.addSpelling(text, start, end, hash, at);
   }
 
   /** Adds a stretch never met before, in the free slot `at`; kept out of `count` so that the look-up stays small. */
-  private addSpelling(text: string, start: number, end: number, hash: number, at: number): void {
+  private addSpelling(text: string, start: number, end: number, hash: number, at: number): number {
     const length = end - start;
     const spelling = this.spellings.length;
     if (spelling === this.counts.length) {
@@ -64,11 +64,22 @@ export class SpanTable {
     this.slots[at] = spelling + 1;
     // Kept at most half full, so that a look-up meets a free slot soon.
     if (this.spellings.length * 2 > this.slots.length) this.rehash();
+    return spelling;
   }
 
-  /** Calls `visit` with each spelling met, in the order they were first met, and how often it was. */
-  forEach(visit: (spelling: string, count: number) => void): void {
-    for (let spelling = 0; spelling < this.spellings.length; spelling++) visit(this.spellings[spelling], this.counts[spelling]);
+  /** How many different spellings were met; they are numbered from 0 in the order first met. */
+  get size(): number {
+    return this.spellings.length;
+  }
+
+  /** How often the spelling numbered `spelling` was met. */
+  countOf(spelling: number): number {
+    return this.counts[spelling];
+  }
+
+  /** Calls `visit` with each spelling met, in the order they were first met, how often it was and its number. */
+  forEach(visit: (spelling: string, count: number, number: number) => void): void {
+    for (let spelling = 0; spelling < this.spellings.length; spelling++) visit(this.spellings[spelling], this.counts[spelling], spelling);
   }
 
   private rehash(): void {

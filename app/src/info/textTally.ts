@@ -1,13 +1,19 @@
-// The words and emoji of a conversation's texts, counted in one scan of their characters.
+// The words and emoji of a conversation's texts.
 //
 // Words are runs of letters and digits with their combining marks, apostrophes inside; emoji are
-// stretches of emoji material, split into graphemes. The scan hashes both as it reads them and
-// counts them by spelling (a few thousand different ones among millions). Everything that does
-// not depend on each occurrence is done once per spelling when the figures are asked for:
-// folding case and accents, leaving out the little words, splitting emoji into graphemes.
+// stretches of emoji material, split into graphemes. Nothing of either reaches across a space or
+// a line break, so the texts are cut into the stretches between those (tokens: "hola,", "😂",
+// "jajaja") and each different token is read carefully only the first time it is met: a
+// conversation holds millions of tokens and some thousands of different ones. Every later time
+// costs one loop over its units, keeping the last eight of them in four numbers, and a look-up
+// that tells a short token by those numbers and checks a longer one unit for unit.
+// Everything that does not depend on each occurrence is done once per spelling when the figures
+// are asked for: folding case and accents, leaving out the little words, splitting emoji into
+// graphemes.
 import { foldText } from '../chat/search';
 import { SpanTable } from './spanTable';
 import { STOP_WORDS } from './stopWords';
+import { TokenTable } from './tokenTable';
 
 export interface Ranked {
   key: string;
@@ -59,15 +65,31 @@ const EMOJI_GRAPHEME = /\p{Emoji_Presentation}|\p{Regional_Indicator}|\p{Extende
 const LINK = /https?:\/\/\S+/g;
 const DIGITS_ONLY = /^\p{N}+$/u;
 
+/**
+ * Longer tokens (a link, a text in a script written without spaces) are read carefully each
+ * time, not kept: they seldom come twice, and the table of tokens stays small.
+ */
+const LONGEST_KEPT = 24;
+
 export class TextTally {
   private readonly words = new SpanTable();
   private readonly emojiRuns = new SpanTable();
+  /** Each different token met; how often it was is how often its words and emoji were. */
+  private readonly tokens = new TokenTable();
+  /** By token number: how many words it holds, and where its list of spellings in `parts` ends. */
+  private tokenWords = new Int32Array(256);
+  private partsEnd = new Int32Array(256);
+  /** The spellings each token holds, token after token: a word's number, or ~ an emoji run's number. */
+  private parts = new Int32Array(1024);
+  private partCount = 0;
+  /** Whether the careful reading notes its spellings in `parts` (for a token it keeps). */
+  private noting = false;
   /** Where the stretch of emoji material being read began, or -1, and its hash so far. */
   private runStart = -1;
   private runHash = 0;
   /**
-   * Where "http" is next found in the texts being read, from where it was looked for: texts that
-   * travel one after another are searched once, not once per text to the end of all of them.
+   * Where "http" is next found in the text being read, from where it was looked for: the tokens
+   * of texts that travel one after another are searched once, not each to the end of all of them.
    */
   private httpSource = '';
   private httpFrom = 0;
@@ -77,9 +99,62 @@ export class TextTally {
    * Counts the words and emoji of the text from `from` to `to` of `source` (a text, or texts one
    * after another) and returns how many words it has. Words inside links do not count.
    */
-  add(source: string, from = 0, to = source.length): number {
+  add(source: string, from: number, to: number): number {
     let words = 0;
+    let start = from;
+    // The token's last eight units, two to a number, as the table of tokens takes them.
+    let low = 0;
+    let middle = 0;
+    let high = 0;
+    let top = 0;
+    for (let i = from; i < to; i++) {
+      const unit = source.charCodeAt(i);
+      if (unit <= 0x20 && (unit === 0x20 || unit === 0x0a)) {
+        if (i > start) words += this.token(source, start, i, low, middle, high, top);
+        low = middle = high = top = 0;
+        start = i + 1;
+      } else {
+        top = (top << 16) | (high >>> 16);
+        high = (high << 16) | (middle >>> 16);
+        middle = (middle << 16) | (low >>> 16);
+        low = (low << 16) | unit;
+      }
+    }
+    if (to > start) words += this.token(source, start, to, low, middle, high, top);
+    return words;
+  }
+
+  /** Counts the token of `text` from `start` to `end`, whose last units are as `add` keeps them; returns how many words it holds. */
+  private token(text: string, start: number, end: number, low: number, middle: number, high: number, top: number): number {
+    const token = this.tokens.quick(low, middle, high, top, end - start);
+    return token >= 0 ? this.tokenWords[token] : this.lookUp(text, start, end, low, middle, high, top);
+  }
+
+  /**
+   * Counts a token `quick` did not find: a long one, one further on in the table, a new one, or
+   * one the full table cannot keep.
+   */
+  private lookUp(text: string, start: number, end: number, low: number, middle: number, high: number, top: number): number {
+    if (end - start > LONGEST_KEPT) return this.read(text, start, end, false);
+    const known = this.tokens.tokens;
+    const token = this.tokens.count(text, start, end, low, middle, high, top);
+    if (token < 0) return this.read(text, start, end, false);
+    if (token < known) return this.tokenWords[token];
+    if (token === this.tokenWords.length) {
+      this.tokenWords = grown(this.tokenWords);
+      this.partsEnd = grown(this.partsEnd);
+    }
+    const words = this.read(text, start, end, true);
+    this.tokenWords[token] = words;
+    this.partsEnd[token] = this.partCount;
+    return words;
+  }
+
+  /** Reads the text from `from` to `to` carefully, links apart; returns how many words it has. */
+  private read(source: string, from: number, to: number, noting: boolean): number {
+    this.noting = noting;
     this.runStart = -1;
+    let words = 0;
     if (source !== this.httpSource || from < this.httpFrom || (this.nextHttp >= 0 && this.nextHttp < from)) {
       this.httpSource = source;
       this.httpFrom = from;
@@ -98,8 +173,23 @@ export class TextTally {
       }
       words += this.scan(source, at, to, true);
     }
-    if (this.runStart >= 0) this.emojiRuns.count(source, this.runStart, to, this.runHash);
+    if (this.runStart >= 0) this.countRun(source, this.runStart, to, this.runHash);
     return words;
+  }
+
+  private countWord(text: string, start: number, end: number, hash: number): void {
+    const spelling = this.words.count(text, start, end, hash);
+    if (this.noting) this.note(spelling);
+  }
+
+  private countRun(text: string, start: number, end: number, hash: number): void {
+    const spelling = this.emojiRuns.count(text, start, end, hash);
+    if (this.noting) this.note(~spelling);
+  }
+
+  private note(part: number): void {
+    if (this.partCount === this.parts.length) this.parts = grown(this.parts);
+    this.parts[this.partCount++] = part;
   }
 
   /** Counts the stretches of emoji material from `from` to `to`, and the words too when `withWords`; returns how many words. */
@@ -119,7 +209,7 @@ export class TextTally {
           hash = 0;
         }
         if (run >= 0) {
-          this.emojiRuns.count(text, run, i, runHash);
+          this.countRun(text, run, i, runHash);
           run = -1;
         }
         hash = (Math.imul(hash, 31) + unit) | 0;
@@ -135,11 +225,11 @@ export class TextTally {
         // A space or a punctuation mark: it ends a word or a stretch of emoji, and that is all.
         if (start >= 0 && withWords) {
           words++;
-          this.words.count(text, start, i, hash);
+          this.countWord(text, start, i, hash);
           start = -1;
         }
         if (run >= 0) {
-          this.emojiRuns.count(text, run, i, runHash);
+          this.countRun(text, run, i, runHash);
           run = -1;
         }
         i++;
@@ -157,7 +247,7 @@ export class TextTally {
           // A lone digit dressed as a keycap is an emoji, not a word.
           if (!(i - start === 1 && (unit === 0xfe0f || unit === 0x20e3))) {
             words++;
-            this.words.count(text, start, i, hash);
+            this.countWord(text, start, i, hash);
           }
           start = -1;
         }
@@ -178,7 +268,7 @@ export class TextTally {
           runHash = (Math.imul(runHash, 31) + text.charCodeAt(i)) | 0;
         }
       } else if (run >= 0) {
-        this.emojiRuns.count(text, run, i, runHash);
+        this.countRun(text, run, i, runHash);
         run = -1;
       }
       i++;
@@ -187,7 +277,7 @@ export class TextTally {
     this.runHash = runHash;
     if (start >= 0) {
       words++;
-      this.words.count(text, start, to, hash);
+      this.countWord(text, start, to, hash);
     }
     return words;
   }
@@ -196,9 +286,10 @@ export class TextTally {
   topEmoji(limit: number): Ranked[] {
     const graphemes = new Intl.Segmenter('und', { granularity: 'grapheme' });
     const counts = new Map<string, number>();
-    this.emojiRuns.forEach((run, count) => {
+    const runs = this.totals()[1];
+    this.emojiRuns.forEach((run, _, spelling) => {
       for (const { segment } of graphemes.segment(run)) {
-        if (EMOJI_GRAPHEME.test(segment)) counts.set(segment, (counts.get(segment) ?? 0) + count);
+        if (EMOJI_GRAPHEME.test(segment)) counts.set(segment, (counts.get(segment) ?? 0) + runs[spelling]);
       }
     });
     return top(counts, limit);
@@ -212,15 +303,37 @@ export class TextTally {
   topWords(limit: number): Ranked[] {
     const counts = new Map<string, number>();
     const shown = new Map<string, string>();
-    this.words.forEach((written, count) => {
+    const words = this.totals()[0];
+    this.words.forEach((written, _, spelling) => {
       const key = foldText(written).replace(/’/g, "'");
       if (key.length < 2 || STOP_WORDS.has(key) || DIGITS_ONLY.test(key)) return;
-      counts.set(key, (counts.get(key) ?? 0) + count);
+      counts.set(key, (counts.get(key) ?? 0) + words[spelling]);
       const lower = written.toLowerCase();
       const before = shown.get(key);
       if (before === undefined || (before === key && lower !== key)) shown.set(key, lower);
     });
     return top(counts, limit).map(({ key, count }) => ({ key: shown.get(key) ?? key, count }));
+  }
+
+  /**
+   * How often each word and each emoji run was met, by spelling: counted when met in a token
+   * read carefully, plus once for every later time a kept token holding it came again.
+   */
+  private totals(): [Int32Array, Int32Array] {
+    const words = new Int32Array(this.words.size);
+    const runs = new Int32Array(this.emojiRuns.size);
+    for (let spelling = 0; spelling < words.length; spelling++) words[spelling] = this.words.countOf(spelling);
+    for (let spelling = 0; spelling < runs.length; spelling++) runs[spelling] = this.emojiRuns.countOf(spelling);
+    let part = 0;
+    for (let token = 0; token < this.tokens.tokens; token++) {
+      const again = this.tokens.countOf(token) - 1;
+      for (const end = this.partsEnd[token]; part < end; part++) {
+        const spelling = this.parts[part];
+        if (spelling >= 0) words[spelling] += again;
+        else runs[~spelling] += again;
+      }
+    }
+    return [words, runs];
   }
 }
 
@@ -240,4 +353,10 @@ function top(counts: ReadonlyMap<string, number>, limit: number): Ranked[] {
     .sort(([a, x], [b, y]) => y - x || compareText(a, b))
     .slice(0, limit)
     .map(([key, count]) => ({ key, count }));
+}
+
+function grown(values: Int32Array): Int32Array<ArrayBuffer> {
+  const larger = new Int32Array(values.length * 2);
+  larger.set(values);
+  return larger;
 }
