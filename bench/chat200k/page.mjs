@@ -194,18 +194,10 @@ export async function typing(queries, measureName, textsPath) {
 }
 
 /**
- * The list's markup as a static page holds it, every row drawn and every block awake, written to a
- * file of the app's data folder. Rows far from where the reader has been are not drawn yet: the
- * list is scrolled to each block still holding one until every row is.
+ * The list's markup as a static page holds it, every block awake, written to a file of the app's
+ * data folder: the rows drawn so far, and the id-only elements of the messages far from view.
  */
 export async function saveMarkup(path) {
-  const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-  const body = document.querySelector('.chat-body');
-  const undrawn = () => document.querySelector('.day-rows > :empty');
-  for (let stub = undrawn(); stub; stub = undrawn()) {
-    body.scrollTop += stub.parentElement.getBoundingClientRect().top - body.getBoundingClientRect().top;
-    while (stub.childElementCount === 0) await frame();
-  }
   const copy = document.querySelector('.messages').cloneNode(true);
   for (const block of copy.querySelectorAll('.day-block.asleep')) block.classList.remove('asleep');
   copy.style.minHeight = '';
