@@ -190,7 +190,8 @@ export async function typing(queries, measureName, textsPath) {
   document.querySelector('.search-close').click();
   await frames(2);
   rounds.forEach((round, i) => Object.assign(round, { scan: scans[i].ms, scanFound: scans[i].found }));
-  return rounds;
+  // As text: the driver fails to read some of the figures back as numbers.
+  return JSON.stringify(rounds);
 }
 
 /**

@@ -156,7 +156,7 @@ async function measureChat(home, memory, withMarkup) {
     await app.asyncScript(page.settled, 30000);
     const memoryMiB = webProcessMiB(app);
     const scrolling = await app.asyncScript(page.scrollGaps, Math.min(600, Math.max(30, after.length)), SCROLL_STEP);
-    const search = await app.asyncScript(page.typing, QUERIES, SEARCH_MEASURE, TEXTS_FILE);
+    const search = JSON.parse(await app.asyncScript(page.typing, QUERIES, SEARCH_MEASURE, TEXTS_FILE));
     if (withMarkup) await app.asyncScript(page.saveMarkup, 'bench-markup.html');
     return {
       idleLongest: Math.max(...idle), idleP95: percentile(idle, 95),
