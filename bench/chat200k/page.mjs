@@ -31,6 +31,7 @@ export async function openAndScroll(lastDomId, step) {
   let firstRowGapIndex = null;
   // Each change of the scrolled height while the list fills makes WebKit repaint everything in view.
   let heightChanges = 0;
+  let clickMs = 0;
   let height = 0;
   return new Promise((resolve, reject) => {
     let last = 0;
@@ -60,14 +61,16 @@ export async function openAndScroll(lastDomId, step) {
       if (document.getElementById(lastDomId)) {
         setTimeout(() => {
           const complete = performance.now() - start;
-          resolve({ firstRows: firstRows ?? complete, complete, gaps, firstRowGapIndex, heightChanges });
+          resolve({ firstRows: firstRows ?? complete, complete, gaps, firstRowGapIndex, heightChanges, clickMs });
         }, 0);
         return;
       }
       requestAnimationFrame(tick);
     };
     requestAnimationFrame(tick);
+    const clicked = performance.now();
     entry.click();
+    clickMs = performance.now() - clicked;
   });
 }
 

@@ -160,7 +160,7 @@ async function measureChat(home, memory, withMarkup) {
     if (withMarkup) await app.asyncScript(page.saveMarkup, 'bench-markup.html');
     return {
       idleLongest: Math.max(...idle), idleP95: percentile(idle, 95),
-      firstRows: open.firstRows, complete: open.complete, heightChanges: open.heightChanges,
+      firstRows: open.firstRows, complete: open.complete, heightChanges: open.heightChanges, clickMs: open.clickMs,
       longest: Math.max(...open.gaps), p95: percentile(open.gaps, 95),
       scrollLongest: Math.max(...scrolling), scrollP95: percentile(scrolling, 95),
       beforeGaps: before.map((g) => g.toFixed(0)).join(' '),
@@ -211,7 +211,7 @@ for (const count of counts) {
     floors.push(await measureFloors(home, memory, withStatic));
     const c = chats[run];
     console.log(`  run ${run + 1}: first rows ${c.firstRows.toFixed(0)} ms, complete ${c.complete.toFixed(0)} ms (scrolled height changed ${c.heightChanges} times), ` +
-      `longest gap ${c.longest.toFixed(0)} ms (before rows ${c.longestBeforeRows.toFixed(0)} [${c.beforeGaps}], after ${c.longestAfterRows.toFixed(0)}), ` +
+      `longest gap ${c.longest.toFixed(0)} ms (before rows ${c.longestBeforeRows.toFixed(0)} [${c.beforeGaps}; the click's handler ${c.clickMs.toFixed(0)}], after ${c.longestAfterRows.toFixed(0)}), ` +
       `p95 ${c.p95.toFixed(0)} ms (scrolling the complete list: longest ${c.scrollLongest.toFixed(0)}, p95 ${c.scrollP95.toFixed(0)}), keystroke ${c.keystroke.toFixed(0)} ms (floor ${c.keystrokeFloor.toFixed(0)}; ` +
       `handler done at ${c.handled.toFixed(0)}, render at ${c.rendered.toFixed(0)}, frame began at ${c.frameStart.toFixed(0)}), ` +
       `finding ${c.finding.toFixed(1)} ms (max ${c.findingMax.toFixed(1)}; engine's scan ${c.scan.toFixed(1)}), web process ${c.memoryMiB.toFixed(0)} MiB ` +
