@@ -31,8 +31,9 @@ interface Props {
  */
 const FIRST_PAINT_MESSAGES = 80;
 /**
- * Work allowed per later task: short enough that input is never held up for long, long enough
- * that the frames drawn between tasks do not dominate the time to complete the list.
+ * Work allowed per later task. The shared queue lets a frame in after about this much work, so a
+ * reader scrolling while the list fills loses no more than this to it in any frame; the blocks
+ * appended hold only ids, so the list is still complete within seconds.
  */
 const SLICE_MS = 8;
 /** How much taller than expected a list still arriving is kept: estimates from its start can be low. */
