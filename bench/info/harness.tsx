@@ -214,7 +214,7 @@ async function mount() {
     app,
   );
   const list = app.querySelector('.messages')!;
-  const filled = () => list.lastElementChild?.lastElementChild?.id === lastId;
+  const filled = () => document.getElementById(lastId) !== null;
   await new Promise<void>((resolve) => {
     if (filled()) resolve();
     const observer = new MutationObserver(() => {
