@@ -236,7 +236,7 @@ describe('navigation', () => {
         && [...block.children].every((child) => child.getClientRects().length === 0);
     };
     await until(sleeping, 'a far day asleep, its height kept and its rows out of rendering');
-    await until(() => !document.getElementById('m1').parentElement.classList.contains('asleep')
+    await until(() => !document.getElementById('m1').closest('.day-block').classList.contains('asleep')
       && document.getElementById('m1').getClientRects().length > 0, 'the day in view awake');
     await app.script(() => document.querySelector('.header-actions .hbtn[aria-label="Ir a fecha"]').click());
     await app.script(() => [...document.querySelectorAll('.datenav-month')].find((b) => b.textContent === 'ene').click());
