@@ -4,6 +4,8 @@
 // one day come in a run, so everything calendar-bound is worked out once per day, and each
 // message only reads its digits and bumps counters.
 
+import { grown } from './growing';
+
 /** Units of a whole timestamp. */
 export const STAMP_LENGTH = 19;
 
@@ -50,11 +52,7 @@ class ReplyTimes {
   private count = 0;
 
   push(seconds: number): void {
-    if (this.count === this.values.length) {
-      const grown = new Int32Array(this.count * 2);
-      grown.set(this.values);
-      this.values = grown;
-    }
+    if (this.count === this.values.length) this.values = grown(this.values);
     this.values[this.count++] = seconds;
   }
 

@@ -3,6 +3,8 @@
 // and checked unit for unit in place. Only a stretch never met before is copied out. A
 // conversation holds millions of words and a few thousand different spellings.
 
+import { grown, withRoom } from './growing';
+
 export class SpanTable {
   /** Open addressing: each slot holds a spelling's number + 1, or 0 when free. */
   private slots = new Int32Array(1024);
@@ -50,11 +52,7 @@ export class SpanTable {
       this.starts = grown(this.starts);
       this.lengths = grown(this.lengths);
     }
-    while (this.unitCount + length > this.units.length) {
-      const larger = new Uint16Array(this.units.length * 2);
-      larger.set(this.units);
-      this.units = larger;
-    }
+    this.units = withRoom(this.units, this.unitCount + length);
     this.starts[spelling] = this.unitCount;
     this.lengths[spelling] = length;
     for (let i = start; i < end; i++) this.units[this.unitCount++] = text.charCodeAt(i);
@@ -92,10 +90,4 @@ export class SpanTable {
       this.slots[at] = spelling + 1;
     }
   }
-}
-
-function grown(values: Int32Array): Int32Array<ArrayBuffer> {
-  const larger = new Int32Array(values.length * 2);
-  larger.set(values);
-  return larger;
 }

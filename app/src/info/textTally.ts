@@ -11,6 +11,7 @@
 // are asked for: folding case and accents, leaving out the little words, splitting emoji into
 // graphemes.
 import { foldText } from '../chat/search';
+import { grown } from './growing';
 import { SpanTable } from './spanTable';
 import { STOP_WORDS } from './stopWords';
 import { TokenTable } from './tokenTable';
@@ -84,6 +85,8 @@ export class TextTally {
   private partCount = 0;
   /** Whether the careful reading notes its spellings in `parts` (for a token it keeps). */
   private noting = false;
+  /** The totals by spelling, once asked for and until more text comes. */
+  private counted: [Int32Array, Int32Array] | null = null;
   /** Where the stretch of emoji material being read began, or -1, and its hash so far. */
   private runStart = -1;
   private runHash = 0;
@@ -100,6 +103,7 @@ export class TextTally {
    * after another) and returns how many words it has. Words inside links do not count.
    */
   add(source: string, from: number, to: number): number {
+    this.counted = null;
     let words = 0;
     let start = from;
     // The token's last eight units, two to a number, as the table of tokens takes them.
@@ -320,6 +324,11 @@ export class TextTally {
    * read carefully, plus once for every later time a kept token holding it came again.
    */
   private totals(): [Int32Array, Int32Array] {
+    this.counted ??= this.countTotals();
+    return this.counted;
+  }
+
+  private countTotals(): [Int32Array, Int32Array] {
     const words = new Int32Array(this.words.size);
     const runs = new Int32Array(this.emojiRuns.size);
     for (let spelling = 0; spelling < words.length; spelling++) words[spelling] = this.words.countOf(spelling);
@@ -353,10 +362,4 @@ function top(counts: ReadonlyMap<string, number>, limit: number): Ranked[] {
     .sort(([a, x], [b, y]) => y - x || compareText(a, b))
     .slice(0, limit)
     .map(([key, count]) => ({ key, count }));
-}
-
-function grown(values: Int32Array): Int32Array<ArrayBuffer> {
-  const larger = new Int32Array(values.length * 2);
-  larger.set(values);
-  return larger;
 }

@@ -6,6 +6,8 @@
 // token is checked unit for unit against the first met of its kind, up to where its last eight
 // units begin.
 
+import { grown, withRoom } from './growing';
+
 /**
  * Each slot: the last eight units (four numbers), then the length and the token's number + 1
  * (0: free) in one number; small, so that more of the table stays in the processor's cache.
@@ -109,11 +111,7 @@ export class TokenTable {
     this.counts[token] = 1;
     this.heads[token] = this.unitCount;
     const head = end - start - TAIL;
-    while (this.unitCount + head > this.units.length) {
-      const larger = new Uint16Array(this.units.length * 2);
-      larger.set(this.units);
-      this.units = larger;
-    }
+    this.units = withRoom(this.units, this.unitCount + head);
     const slot = at * SLOT;
     this.slots[slot + LOW] = low;
     this.slots[slot + MIDDLE] = middle;
@@ -146,10 +144,4 @@ export class TokenTable {
  */
 function place(low: number, middle: number, high: number, top: number, length: number, bits: number): number {
   return Math.imul(low ^ (middle << 3) ^ (high << 7) ^ top ^ length, 0x9e3779b1) >>> (32 - bits);
-}
-
-function grown(values: Int32Array): Int32Array<ArrayBuffer> {
-  const larger = new Int32Array(values.length * 2);
-  larger.set(values);
-  return larger;
 }
