@@ -2,7 +2,7 @@
 // (decomposed, diacritics dropped, lower-cased), whose offsets differ from the text's own: "Café"
 // folds to "cafe", a decomposed "é" is two code units that fold to one, a Hangul syllable one
 // that folds to three. This maps folded offsets back through code point boundaries.
-import { foldText } from './search';
+import { foldText } from './folding';
 
 /** A code point boundary of the text and the length of the folded text up to it. */
 interface Boundary {

@@ -1,22 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import type { Message } from '../records';
-import { foldText, SearchIndex, searchNeedle, showsCounter, stepHit } from './search';
+import { foldText } from './folding';
+import { SearchIndex, searchNeedle, showsCounter, stepHit } from './search';
 
 const msg = (id: number, text?: string, kind: Message['kind'] = 'text'): Message =>
   ({ id, ts: '2021-01-05T10:00:00', sender: 'Ana', kind, text });
-
-describe('folding', () => {
-  it.each([
-    ['Canción', 'cancion'],
-    ['CANCIÓN', 'cancion'],
-    ['cancio\u0301n', 'cancion'],
-    ['Ñandú', 'nandu'],
-    ['Straße', 'straße'],
-    ['😀 Hola', '😀 hola'],
-    ['a^b`c', 'abc'],
-    ['HOLA Qué', 'hola que'],
-  ])('%s folds to %s', (text, folded) => expect(foldText(text)).toBe(folded));
-});
 
 describe('folding many texts at once', () => {
   // Texts whose folding depends on their ends: a final sigma, combining marks, a lone surrogate.

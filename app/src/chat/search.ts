@@ -1,16 +1,11 @@
 // Conversation search: accent- and case-insensitive substring match over message texts.
-
+import { withRoom } from '../info/growing';
 import type { Message } from '../records';
+import { foldedRoom, foldInto, foldText } from './folding';
+import { NARROW_SEPARATOR, narrowInto, narrowPart, narrowRoom, narrowString } from './narrowText';
 
 /** Queries shorter than this (in UTF-16 code units, after trimming) find nothing and show no counter. */
 export const MIN_QUERY_LENGTH = 2;
-
-const DIACRITIC = /\p{Diacritic}/gu;
-
-/** Canonical decomposition, diacritics dropped, lower-cased: "Ñandú" and "nandu" fold alike. */
-export function foldText(text: string): string {
-  return text.normalize('NFD').replace(DIACRITIC, '').toLowerCase();
-}
 
 /** The folded form of the trimmed query, or null when it is too short to search. */
 export function searchNeedle(query: string): string | null {
@@ -23,24 +18,27 @@ export function showsCounter(query: string): boolean {
   return query.trim().length >= MIN_QUERY_LENGTH;
 }
 
-/** Stands between two folded texts in the joined index; a query holding it is looked up text by text. */
-const SEPARATOR = '\uFFFF';
-/** Messages folded together as one string. */
+/** Messages folded together into one part. */
 const FOLD_CHUNK = 500;
+/** Units and bytes the folding buffers start with; each doubles when a text or part needs more. */
+const FIRST_BUFFER = 1 << 16;
 
 /**
  * The folded texts of one message list, in stored order, built once and possibly in slices so
- * that a long conversation never blocks the page while it is folded. Once complete, the texts
- * are held as one string, so a keystroke is a single scan rather than one call per message.
+ * that a long conversation never blocks the page while it is folded. The texts are held as a few
+ * hundred long one-byte strings (parts, see narrowText), so a keystroke is a scan of each part
+ * rather than one call per message.
  */
 export class SearchIndex {
   private readonly ids: Array<Message['id']> = [];
-  /** Where each folded text starts in `joined`. */
+  /** Where each folded text starts in its part. */
   private readonly starts: number[] = [];
-  private parts: string[] = [];
-  private joined = '';
-  /** Length `joined` will have once the texts folded so far are joined, with a separator after each. */
-  private length = 0;
+  private readonly parts: string[] = [];
+  /** The first text of each part, and after the last part, how many texts there are. */
+  private readonly firstTexts: number[] = [0];
+  /** Where a text is folded, and where a part is written, until the part is complete. */
+  private units = new Uint16Array(FIRST_BUFFER);
+  private bytes = new Uint8Array(FIRST_BUFFER);
   private next = 0;
 
   constructor(private readonly messages: readonly Message[]) {}
@@ -54,19 +52,25 @@ export class SearchIndex {
     const messages = this.messages;
     while (this.next < messages.length) {
       const end = Math.min(this.next + FOLD_CHUNK, messages.length);
-      const texts: string[] = [];
+      let written = 0;
       for (let i = this.next; i < end; i++) {
-        const text = messages[i].text;
-        if (text) {
-          this.ids.push(messages[i].id);
-          texts.push(text);
-        }
+        const { id, text } = messages[i];
+        if (!text) continue;
+        const length = this.fold(text);
+        this.bytes = withRoom(this.bytes, written + narrowRoom(length));
+        this.ids.push(id);
+        this.starts.push(written);
+        written = narrowInto(this.units, length, this.bytes, written);
+        this.bytes[written++] = NARROW_SEPARATOR;
       }
-      this.addFolded(texts);
+      if (written > 0) {
+        this.parts.push(narrowPart(this.bytes.subarray(0, written)));
+        this.firstTexts.push(this.ids.length);
+      }
       this.next = end;
       if (this.complete) {
-        this.joined = this.parts.join(SEPARATOR);
-        this.parts = [];
+        this.units = new Uint16Array(0);
+        this.bytes = new Uint8Array(0);
         break;
       }
       if (shouldStop()) break;
@@ -74,41 +78,21 @@ export class SearchIndex {
     return this.complete;
   }
 
-  /**
-   * Folds a run of texts as one string: the separator is a character that folding leaves alone and
-   * that no decomposition, diacritic or case rule reaches across, so the result is the folded texts
-   * joined by it. A folded string per message would leave WebKit with hundreds of thousands of
-   * short-lived strings at once. A run with a text that holds the separator itself is folded text by text.
-   */
-  private addFolded(texts: string[]): void {
-    if (texts.length === 0) return;
-    if (texts.some((text) => text.includes(SEPARATOR))) {
-      for (const text of texts) this.addPart(foldText(text), [0]);
-      return;
-    }
-    const folded = foldText(texts.join(SEPARATOR));
-    const starts = [0];
-    for (let at = folded.indexOf(SEPARATOR); at >= 0; at = folded.indexOf(SEPARATOR, at + 1)) starts.push(at + 1);
-    this.addPart(folded, starts);
+  /** Folds `text` into the units buffer; returns its folded length. */
+  private fold(text: string): number {
+    this.units = withRoom(this.units, foldedRoom(text));
+    const length = foldInto(text, this.units, 0);
+    if (length >= 0) return length;
+    const whole = foldText(text);
+    this.units = withRoom(this.units, whole.length);
+    for (let i = 0; i < whole.length; i++) this.units[i] = whole.charCodeAt(i);
+    return whole.length;
   }
 
-  /** Adds a folded part, with where each of its texts starts in it. */
-  private addPart(part: string, starts: number[]): void {
-    for (const start of starts) this.starts.push(this.length + start);
-    this.parts.push(part);
-    this.length += part.length + 1;
-  }
-
-  /** The folded text of the `i`th indexed message. */
-  private foldedAt(i: number): string {
-    const end = i + 1 < this.starts.length ? this.starts[i + 1] - 1 : this.joined.length;
-    return this.joined.slice(this.starts[i], end);
-  }
-
-  /** Index of the text that holds position `at` of `joined`, searching from text `from` on. */
-  private textAt(at: number, from: number): number {
+  /** Index of the text that holds position `at` of its part, among texts `from` to `to`. */
+  private textAt(at: number, from: number, to: number): number {
     let low = from;
-    let high = this.starts.length - 1;
+    let high = to;
     while (low < high) {
       const middle = (low + high + 1) >> 1;
       if (this.starts[middle] <= at) low = middle;
@@ -119,20 +103,21 @@ export class SearchIndex {
 
   /** Ids of the messages whose folded text contains the folded query, in stored order. */
   hits(query: string): Array<Message['id']> {
-    const needle = searchNeedle(query);
-    if (needle === null) return [];
+    const folded = searchNeedle(query);
+    if (folded === null) return [];
     this.foldSome(() => false);
+    const needle = narrowString(folded);
     const found: Array<Message['id']> = [];
-    if (needle.includes(SEPARATOR)) {
-      for (let i = 0; i < this.ids.length; i++) if (this.foldedAt(i).includes(needle)) found.push(this.ids[i]);
-      return found;
-    }
-    let text = 0;
-    for (let at = this.joined.indexOf(needle); at >= 0; ) {
-      text = this.textAt(at, text);
-      found.push(this.ids[text]);
-      if (++text >= this.starts.length) break;
-      at = this.joined.indexOf(needle, this.starts[text]);
+    for (let p = 0; p < this.parts.length; p++) {
+      const part = this.parts[p];
+      const last = this.firstTexts[p + 1] - 1;
+      let text = this.firstTexts[p];
+      for (let at = part.indexOf(needle); at >= 0; ) {
+        text = this.textAt(at, text, last);
+        found.push(this.ids[text]);
+        if (++text > last) break;
+        at = part.indexOf(needle, this.starts[text]);
+      }
     }
     return found;
   }

@@ -1,4 +1,4 @@
-// The typed arrays the insights count into start small and double when full.
+// Typed arrays that start small and double when full.
 
 /** A copy of `values` twice as long. */
 export function grown(values: Int32Array): Int32Array<ArrayBuffer> {
@@ -7,12 +7,14 @@ export function grown(values: Int32Array): Int32Array<ArrayBuffer> {
   return larger;
 }
 
+type Growable = Uint8Array<ArrayBuffer> | Uint16Array<ArrayBuffer>;
+
 /** `units`, or a copy doubled as often as needed to hold `needed` units. */
-export function withRoom(units: Uint16Array<ArrayBuffer>, needed: number): Uint16Array<ArrayBuffer> {
+export function withRoom<T extends Growable>(units: T, needed: number): T {
   if (needed <= units.length) return units;
   let length = units.length * 2;
   while (length < needed) length *= 2;
-  const larger = new Uint16Array(length);
+  const larger = new (units.constructor as new (length: number) => T)(length);
   larger.set(units);
   return larger;
 }

@@ -10,7 +10,7 @@
 // Everything that does not depend on each occurrence is done once per spelling when the figures
 // are asked for: folding case and accents, leaving out the little words, splitting emoji into
 // graphemes.
-import { foldText } from '../chat/search';
+import { foldText } from '../chat/folding';
 import { grown } from './growing';
 import { SpanTable } from './spanTable';
 import { STOP_WORDS } from './stopWords';
