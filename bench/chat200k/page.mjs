@@ -230,3 +230,23 @@ export async function keepOpenResult(path) {
   window.keptOpenResult = await window.kivoraHost.invoke('open_kivora_path', { path });
   return window.keptOpenResult.chat.messages.length;
 }
+
+/**
+ * Adds to the kept open result an element carrying only an id for each of `count` messages, in
+ * hidden day-sized holders, as the list keeps messages far from view: the least the list's
+ * every-message-in-the-document costs the engine, without any code of the app.
+ */
+export function keepIdElements(count) {
+  const holder = document.createElement('div');
+  holder.style.display = 'none';
+  document.body.appendChild(holder);
+  const perDay = Math.ceil(count / 2190);
+  for (let start = 0; start < count; start += perDay) {
+    let markup = '';
+    for (let i = start; i < Math.min(count, start + perDay); i++) markup += `<div id="m${i}"></div>`;
+    const day = document.createElement('div');
+    day.insertAdjacentHTML('beforeend', markup);
+    holder.appendChild(day);
+  }
+  return holder.getElementsByTagName('div').length;
+}

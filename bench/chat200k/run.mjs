@@ -87,7 +87,7 @@ async function packChat(generate, count) {
     `chat.json ${(fs.statSync(path.join(folder, 'chat.json')).size / 2 ** 20).toFixed(1)} MiB, ` +
     `${(textChars / count).toFixed(0)} text characters a message; memory file ${(fs.statSync(file).size / 2 ** 20).toFixed(1)} MiB`);
   const texts = messages.map((m) => m.text ?? '').join('\uFFFF');
-  return { file, id, manifest, texts, lastDomId: `m${messages[messages.length - 1].id}` };
+  return { file, id, manifest, texts, count, lastDomId: `m${messages[messages.length - 1].id}` };
 }
 
 /** A HOME whose library lists the memory, as if the user had opened it in an earlier run. */
@@ -181,18 +181,22 @@ async function measureChat(home, memory, withMarkup) {
 async function measureFloors(home, memory, withStatic) {
   let app = await launch(home);
   let parsedMiB;
+  let withIdsMiB;
   try {
     await app.asyncScript(page.keepOpenResult, path.join(app.dataDir, 'kivoras', `${memory.id}.kivora`));
     await app.asyncScript(page.settled, 30000);
     parsedMiB = webProcessMiB(app);
+    await app.script(page.keepIdElements, memory.count);
+    await app.asyncScript(page.settled, 30000);
+    withIdsMiB = webProcessMiB(app);
   } finally {
     await app.close();
   }
-  if (!withStatic) return { parsedMiB };
+  if (!withStatic) return { parsedMiB, withIdsMiB };
   app = await launch(home);
   try {
     const staticMs = await app.asyncScript(page.staticPage, 'bench-markup.html');
-    return { parsedMiB, staticMs };
+    return { parsedMiB, withIdsMiB, staticMs };
   } finally {
     await app.close();
   }
@@ -215,7 +219,7 @@ for (const count of counts) {
       `p95 ${c.p95.toFixed(0)} ms (scrolling the complete list: longest ${c.scrollLongest.toFixed(0)}, p95 ${c.scrollP95.toFixed(0)}), keystroke ${c.keystroke.toFixed(0)} ms (floor ${c.keystrokeFloor.toFixed(0)}; ` +
       `handler done at ${c.handled.toFixed(0)}, render at ${c.rendered.toFixed(0)}, frame began at ${c.frameStart.toFixed(0)}), ` +
       `finding ${c.finding.toFixed(1)} ms (max ${c.findingMax.toFixed(1)}; engine's scan ${c.scan.toFixed(1)}), web process ${c.memoryMiB.toFixed(0)} MiB ` +
-      `(open result alone ${floors[run].parsedMiB.toFixed(0)})` +
+      `(open result alone ${floors[run].parsedMiB.toFixed(0)}, with an id-only element per message ${floors[run].withIdsMiB.toFixed(0)})` +
       (floors[run].staticMs ? `, static list ${floors[run].staticMs.toFixed(0)} ms` : '') +
       (c.unflashed.length ? `; NOT flashed or scrolled: ${c.unflashed.join(', ')}` : ''));
   }
@@ -233,6 +237,8 @@ for (const count of counts) {
     `same texts joined) ${m('scan').toFixed(2).padStart(5)} ms   goal <= 5 ms at 200k`);
   console.log(`  web process memory, list full   ${mib(m('memoryMiB'))}   floor (open result alone in a plain page) ` +
     `${mib(m('parsedMiB', floors))}   ${ratio(m('memoryMiB'), m('parsedMiB', floors))}   goal <= 1.50x`);
+  console.log(`    the same plain page with an id-only element per message ${mib(m('withIdsMiB', floors))} ` +
+    `(${ratio(m('withIdsMiB', floors), m('parsedMiB', floors))} of the floor; the list ÷ it ${ratio(m('memoryMiB'), m('withIdsMiB', floors))})`);
   if (withStatic) {
     console.log(`  complete list after the click   ${ms(m('complete'))}   floor (static page of the same markup) ` +
       `${ms(m('staticMs', floors))}   ${ratio(m('complete'), m('staticMs', floors))}   goal <= 1.50x`);
