@@ -26,7 +26,7 @@ describe('folding a character at a time', () => {
 
   it.each([
     'Canción', 'cancio\u0301n', 'ÑANDÚ', 'Straße', '😀 Hola 😍🙈', 'a^b`c', 'İstanbul', '한국어 텍스트', 'ǅemal', 'Ǆ',
-    'ΐ', '\u0344', '\ufeffmitten', 'x\uffffy', 'ﬁ', '𐐀𐐨', '\u1e9e', 'ǰ', '',
+    'ΐ', '\u0344', '\ufeffmitten', 'x\uffffy', 'ﬁ', '𐐀𐐨', '\u1e9e', 'ǰ', '', 'te quiero ❤️', '👨\u200d👩\u200d👧', 'a\ufe0e\u0301',
   ])('%j folds as the whole text does', (text) => expect(folded(text)).toBe(foldText(text)));
 
   it.each([
@@ -40,7 +40,7 @@ describe('folding a character at a time', () => {
 
   it('folds random texts of tricky characters as the whole-text folding does, or declines', () => {
     const pool = ['a', 'Z', 'é', 'E\u0301', '\u0323', 'ñ', 'Σ', 'σ', 'ς', 'İ', 'ß', '😀', '\ud83d', '\ude00', ' ', '\u0345',
-      '가', 'ᄀ', '\u1161', 'ǅ', '^', '\u00a8', 'Ω', '\u2126', 'K', '\u212a', '\u0130', '\uffff', '\u{1d15e}', 'ﬀ', '\u0e38', '\u0e48', '\u0f71', '\u0f72'];
+      '가', 'ᄀ', '\u1161', 'ǅ', '^', '\u00a8', 'Ω', '\u2126', 'K', '\u212a', '\u0130', '\uffff', '\u{1d15e}', 'ﬀ', '\u0e38', '\u0e48', '\u0f71', '\u0f72', '\ufe0f', '\u200d', '\u20dd', '\u0334', '\u0345'];
     let seed = 7;
     const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
     let declined = 0;

@@ -21,19 +21,35 @@ const SEVERAL = -3;
 /** A surrogate, or a character whose folding depends on its neighbours. */
 const CONTEXTUAL = -4;
 
-/** Marks left after folding: the whole text's decomposition could order them differently. */
-const MARK = /\p{M}/u;
+const MARK = /\p{M}/gu;
 /** No code unit folds to more than this many, so a buffer with this much room per unit never overflows. */
 const MOST_UNITS = 3;
 /** A capital sigma lower-cases by what stands around it. */
 const CAPITAL_SIGMA = 0x03a3;
+
+/**
+ * Whether `mark` has a combining class above 0, by whether decomposition moves it past the marks
+ * of the lowest class (1) and of the highest (240). Only such marks are put in order among their
+ * neighbours by decomposition; a variation selector or a joiner is not.
+ */
+function reorders(mark: string): boolean {
+  const afterLowest = `${mark}\u0334`;
+  const afterHighest = `\u0345${mark}`;
+  return afterLowest.normalize('NFD') !== afterLowest || afterHighest.normalize('NFD') !== afterHighest;
+}
+
+/** Whether folding `text` as a whole could order marks left in `folded` differently. */
+function holdsReorderedMark(folded: string): boolean {
+  for (const [mark] of folded.matchAll(MARK)) if (reorders(mark)) return true;
+  return false;
+}
 
 function foldedCodePoint(codePoint: number): string | null {
   let folded = known.get(codePoint);
   if (folded === undefined) {
     const written = String.fromCodePoint(codePoint);
     const alone = foldText(written);
-    const contextual = codePoint === CAPITAL_SIGMA || MARK.test(alone) || alone.length > MOST_UNITS * written.length;
+    const contextual = codePoint === CAPITAL_SIGMA || holdsReorderedMark(alone) || alone.length > MOST_UNITS * written.length;
     folded = contextual ? null : alone;
     known.set(codePoint, folded);
   }
