@@ -21,6 +21,7 @@ const SEVERAL = -3;
 /** A surrogate, or a character whose folding depends on its neighbours. */
 const CONTEXTUAL = -4;
 
+/** Combining marks, some of which decomposition puts in order among their neighbours. */
 const MARK = /\p{M}/gu;
 /** No code unit folds to more than this many, so a buffer with this much room per unit never overflows. */
 const MOST_UNITS = 3;
@@ -38,7 +39,7 @@ function reorders(mark: string): boolean {
   return afterLowest.normalize('NFD') !== afterLowest || afterHighest.normalize('NFD') !== afterHighest;
 }
 
-/** Whether folding `text` as a whole could order marks left in `folded` differently. */
+/** Whether `folded`, one character's folded form, holds a mark that decomposing a whole text could move. */
 function holdsReorderedMark(folded: string): boolean {
   for (const [mark] of folded.matchAll(MARK)) if (reorders(mark)) return true;
   return false;
