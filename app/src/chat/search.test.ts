@@ -68,6 +68,14 @@ describe('hits', () => {
     expect(sliced.hits('nueva')).toEqual([3]);
   });
 
+  it('goes on with a list that grows after it was folded, as a chat still arriving does', () => {
+    const growing = [msg(1, 'primera canción')];
+    const early = new SearchIndex(growing);
+    expect(early.hits('cancion')).toEqual([1]);
+    growing.push(msg(2, 'otra CANCIÓN'), msg(3, 'nada'));
+    expect(early.hits('cancion')).toEqual([1, 2]);
+  });
+
   it('answers before any slice ran by folding the rest at once', () => {
     const many = Array.from({ length: 1200 }, (_, i) => msg(i, i === 1100 ? 'aguja' : 'paja'));
     const fresh = new SearchIndex(many);
