@@ -87,8 +87,10 @@ export interface OpenResult {
 
 /** A list of messages that grows in place, oldest first, until it is complete. */
 export interface MessageArrival {
-  /** Whether every message is in the list. */
+  /** Whether every message is in the list, or no more will come. */
   readonly complete: boolean;
+  /** Whether it ended before `total` because a piece failed or came empty. */
+  readonly cutShort: boolean;
   /** How many messages the list holds once complete. */
   readonly total: number;
   /**

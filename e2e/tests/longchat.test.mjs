@@ -1,6 +1,7 @@
 // A chat long enough to reach the page in pieces, in the real desktop app: the first rows show while
 // the rest arrive, and then every message and day is there once, searchable and reachable by a jump.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import { after, before, describe, it } from 'node:test';
 import { launchApp, packMemory } from '../lib/app.mjs';
 
@@ -24,9 +25,17 @@ function conversation() {
 const { messages } = conversation();
 const days = new Set(messages.map((m) => m.ts.slice(0, 10)));
 let app;
+let memory;
+
+/** The id the host gives a memory file: 64-bit FNV-1a of its bytes, in hexadecimal. */
+function memoryIdOf(bytes) {
+  let hash = 0xcbf29ce484222325n;
+  for (const byte of bytes) hash = ((hash ^ BigInt(byte)) * 0x100000001b3n) & 0xffffffffffffffffn;
+  return hash.toString(16).padStart(16, '0');
+}
 
 before(async () => {
-  const memory = await packMemory({
+  memory = await packMemory({
     manifest: { title: 'Largo', displayName: 'Luis', meSender: 'Ana', participants: ['Ana', 'Luis'] },
     chat: { messages },
   });
@@ -79,5 +88,48 @@ describe('a chat handed over in pieces', () => {
       const el = document.getElementById(id).getBoundingClientRect();
       return el.height > 0 && el.top >= body.top - 1 && el.bottom <= body.bottom + 1;
     }, 'the first month in view', `day-${first}`);
+  });
+});
+
+describe('a chat whose pieces stop coming', () => {
+  let cut;
+  before(async () => {
+    cut = await launchApp({ env: { LANG: 'es_ES.UTF-8', LANGUAGE: 'es_ES', KIVORA_TEST_OPEN_FILE: memory } });
+    await cut.until(() => document.querySelector('.kv-open') !== null, 'the home screen');
+  });
+  after(async () => {
+    await cut?.dispose();
+  });
+
+  it('keeps what came and says the rest is missing when the pieces stop coming', async () => {
+    const id = memoryIdOf(fs.readFileSync(memory));
+    // The memory is closed as soon as its first rows are in: the page asks for the next piece only after that.
+    await cut.script((memoryId) => {
+      const observer = new MutationObserver(() => {
+        if (!document.getElementById('m0')) return;
+        observer.disconnect();
+        void window.kivoraHost.invoke('close_kivora', { id: memoryId });
+      });
+      observer.observe(document.body, { childList: true, subtree: true });
+      document.querySelector('.kv-open').click();
+    }, id);
+    await cut.until(() => document.querySelector('.arrival-cut-short') !== null, 'the notice that the rest is missing');
+    // The open result brought the first 200 messages; no piece after them came.
+    await cut.until(() => document.getElementById('m199') !== null, 'the messages that came');
+    const shown = await cut.script(() => {
+      const notice = document.querySelector('.arrival-cut-short');
+      const box = notice.getBoundingClientRect();
+      return {
+        text: notice.textContent,
+        role: notice.getAttribute('role'),
+        afterTheList: document.querySelector('.messages').nextElementSibling === notice,
+        visible: box.height > 0 && box.width > 0,
+        messages: document.querySelectorAll('.day-rows > *').length,
+      };
+    });
+    assert.equal(shown.text, 'No se pudo cargar el resto de la conversación. Vuelve a abrir el kivora para intentarlo de nuevo.');
+    assert.equal(shown.role, 'alert');
+    assert.ok(shown.afterTheList && shown.visible, 'shown after the last message that came');
+    assert.equal(shown.messages, 200, 'the messages that came are kept');
   });
 });

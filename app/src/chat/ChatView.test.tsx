@@ -359,6 +359,22 @@ describe('a chat whose messages arrive in pieces', () => {
   }, 20_000);
 });
 
+describe('a chat whose messages stop arriving', () => {
+  it('keeps what came and says, after the last of it, that the rest is missing', async () => {
+    const messages = Array.from({ length: 3 }, (_, i) => message('2021-03-01T09:00:00', 'Ana', { id: `c${i}`, text: `hola ${i}` }));
+    let fail: (() => void) | null = null;
+    const arrival = arriveInPieces(messages, 50, () => new Promise((_, reject) => { fail = () => reject(new Error('cerrada')); }));
+    const { container } = show(messages, { arrival });
+    expect(screen.queryByRole('alert')).toBeNull();
+    await waitFor(() => expect(fail).not.toBeNull());
+    fail!();
+    const notice = await screen.findByRole('alert');
+    expect(notice.textContent).toBe('No se pudo cargar el resto de la conversación. Vuelve a abrir el kivora para intentarlo de nuevo.');
+    expect(container.querySelectorAll('.row')).toHaveLength(3);
+    expect(container.querySelector('.messages')!.nextElementSibling).toBe(notice);
+  });
+});
+
 describe('a chat whose messages arrive in pieces, once complete', () => {
   it('names senders and counts in the chat info by every message, not by the first piece', async () => {
     const source = [

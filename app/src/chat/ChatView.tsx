@@ -2,6 +2,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks'
 import type { BaseConfig, Locale, MediaResolver, Message, MessageArrival, ThemeDescriptor, ViewerSettings } from '../records';
 import { CustomisationSheet } from '../customise/CustomisationSheet';
 import { SceneFrame } from '../skins/SceneFrame';
+import { translate } from '../i18n/catalogue';
 import { findCarriedTheme, findSkin, skinOptions } from '../skins/catalogue';
 import { ChatHeader } from './ChatHeader';
 import { buildDateIndex, firstDayOfMonth } from './dates';
@@ -56,7 +57,7 @@ export function ChatView(props: ChatViewProps) {
   const [showGoToBottom, setShowGoToBottom] = useState(false);
   const body = useRef<HTMLDivElement>(null);
 
-  const arrived = useArrived(arrival);
+  const { complete: arrived, cutShort } = useArrived(arrival);
   // What is worked out from the whole list and kept by its identity (search and date indexes, names
   // in groups, the photo gallery, the chat info) must not outlive the arrival: the complete list is
   // a new array, so all of it is worked out again from every message.
@@ -146,6 +147,11 @@ export function ChatView(props: ChatViewProps) {
           showNames={showNames}
           onRendered={listReady.onRendered}
         />
+        {cutShort && (
+          <p class="arrival-cut-short" role="alert">
+            {translate(locale, 'chat.rest_missing')}
+          </p>
+        )}
       </div>
       {showGoToBottom && <GoToBottom locale={locale} onClick={goToBottom} />}
       {enlarged !== null && (

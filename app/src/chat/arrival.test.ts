@@ -47,6 +47,7 @@ describe('messages arriving in pieces', () => {
     expect(asked).toEqual([[10, PIECE_MESSAGES], [10 + PIECE_MESSAGES, 500]]);
     expect(messages.map((m) => m.id)).toEqual(source.map((m) => m.id));
     expect(arrival.complete).toBe(true);
+    expect(arrival.cutShort).toBe(false);
     expect(woken).toEqual(['beyond 9', 'beyond 10', 'complete']);
   });
 
@@ -60,6 +61,7 @@ describe('messages arriving in pieces', () => {
     arrival.whenBeyond(Number.POSITIVE_INFINITY, () => (complete = true));
     await vi.waitFor(() => expect(complete).toBe(true));
     expect(arrival.complete).toBe(true);
+    expect(arrival.cutShort).toBe(true);
     expect(messages).toHaveLength(3);
   });
 

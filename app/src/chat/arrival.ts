@@ -15,11 +15,12 @@ export const PIECE_MESSAGES = 2000;
 /**
  * Appends the `rest` messages that follow those already in `messages`, piece after piece, to that
  * same list, starting once the page has drawn its first rows. A piece that fails to come ends the
- * arrival there: the list stays as it is.
+ * arrival there, cut short: the list stays as it is, and the chat says that the rest is missing.
  */
 export function arriveInPieces(messages: Message[], rest: number, fetch: FetchMessages): MessageArrival {
   const total = messages.length + rest;
   let complete = rest <= 0;
+  let cutShort = false;
   const waiting = new Set<{ length: number; callback: () => void }>();
   const wake = () => {
     for (const wait of [...waiting]) {
@@ -44,6 +45,7 @@ export function arriveInPieces(messages: Message[], rest: number, fetch: FetchMe
       for (const msg of piece) messages.push(msg);
       wake();
     }
+    cutShort = messages.length < total;
     complete = true;
     wake();
   };
@@ -51,6 +53,9 @@ export function arriveInPieces(messages: Message[], rest: number, fetch: FetchMe
   return {
     get complete() {
       return complete;
+    },
+    get cutShort() {
+      return cutShort;
     },
     total,
     whenBeyond: (length, callback) => {
