@@ -148,9 +148,9 @@ export function ChatView(props: ChatViewProps) {
           onRendered={listReady.onRendered}
         />
         {cutShort && (
-          <p class="arrival-cut-short" role="alert">
-            {translate(locale, 'chat.rest_missing')}
-          </p>
+          <div class="system arrival-cut-short" role="alert">
+            <span>{translate(locale, 'chat.rest_missing')}</span>
+          </div>
         )}
       </div>
       {showGoToBottom && <GoToBottom locale={locale} onClick={goToBottom} />}
