@@ -80,8 +80,8 @@ function centringTop(el: Element, container: Element): number {
  * Starts a smooth scroll towards `el`. An element in a sleeping block has no box yet: the scroll
  * aims at its estimated place in the block's box, and the block wakes on the way, as the reader's
  * own scrolling would wake it, so the jump itself never waits for a block to be laid out. The
- * engine covers even the longest jump in a few frames, so only the few days those frames land on
- * are drawn on the way.
+ * engine covers even the longest jump in a few frames, and a day those frames pass is drawn only
+ * if the view is still near it afterwards (see sleepingBlocks).
  */
 function aimAt(el: Element, container: Element | null): void {
   if (!container) {

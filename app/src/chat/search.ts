@@ -1,5 +1,5 @@
 // Conversation search: accent- and case-insensitive substring match over message texts.
-import { withRoom } from '../info/growing';
+import { withRoom } from '../growing';
 import type { Message } from '../records';
 import { foldedRoom, foldInto, foldText } from './folding';
 import { NARROW_SEPARATOR, narrowInto, narrowPart, narrowRoom, narrowString } from './narrowText';

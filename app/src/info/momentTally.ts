@@ -4,7 +4,7 @@
 // one day come in a run, so everything calendar-bound is worked out once per day, and each
 // message only reads its digits and bumps counters.
 
-import { grown } from './growing';
+import { grown } from '../growing';
 
 /** Units of a whole timestamp. */
 export const STAMP_LENGTH = 19;

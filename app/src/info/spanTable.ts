@@ -3,7 +3,7 @@
 // and checked unit for unit in place. Only a stretch never met before is copied out. A
 // conversation holds millions of words and a few thousand different spellings.
 
-import { grown, withRoom } from './growing';
+import { grown, withRoom } from '../growing';
 
 export class SpanTable {
   /** Open addressing: each slot holds a spelling's number + 1, or 0 when free. */

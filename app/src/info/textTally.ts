@@ -11,7 +11,7 @@
 // are asked for: folding case and accents, leaving out the little words, splitting emoji into
 // graphemes.
 import { foldText } from '../chat/folding';
-import { grown } from './growing';
+import { grown } from '../growing';
 import { SpanTable } from './spanTable';
 import { STOP_WORDS } from './stopWords';
 import { TokenTable } from './tokenTable';

@@ -6,7 +6,7 @@
 // token is checked unit for unit against the first met of its kind, up to where its last eight
 // units begin.
 
-import { grown, withRoom } from './growing';
+import { grown, withRoom } from '../growing';
 
 /**
  * Each slot: the last eight units (four numbers), then the length and the token's number + 1
