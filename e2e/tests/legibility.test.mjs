@@ -35,6 +35,8 @@ function conversation() {
   for (let k = 0; k < 24; k++) {
     messages.push({ id: id++, ts: `2021-03-03T1${k % 10}:${String(k).padStart(2, '0')}:00`, sender: ['Ana', 'Yo', 'Luis'][k % 3], kind: 'text', text: `mensaje ${k} del plan` });
   }
+  // A voice note the engine cannot play shows its name and a link to save it instead.
+  messages.push({ id: 499, ts: '2021-04-10T19:59:00', sender: 'Luis', kind: 'media', attachment: att('rota.opus', 'audio') });
   messages.push({ id: 500, ts: '2021-04-10T20:00:00', sender: 'Marta', kind: 'media', attachment: att('nota.wav', 'audio') });
   messages.push({ id: 501, ts: '2022-01-14T10:00:00', sender: 'Yo', kind: 'text', text: 'feliz año' });
   return { messages };
@@ -64,7 +66,7 @@ before(async () => {
   const memory = await packMemory({
     manifest: MANIFEST,
     chat: conversation(),
-    media: { 'foto.png': png(320, 200, [217, 168, 108]), 'pegatina.webp': WEBP, 'nota.wav': wav(3) },
+    media: { 'foto.png': png(320, 200, [217, 168, 108]), 'pegatina.webp': WEBP, 'nota.wav': wav(3), 'rota.opus': Buffer.from('not a voice note') },
     files: demoThemeFiles(),
   });
   app = await launchApp({ env: { LANG: 'es_ES.UTF-8', LANGUAGE: 'es_ES', KIVORA_TEST_OPEN_FILE: memory } });
@@ -198,6 +200,7 @@ describe('every palette in the desktop web view', () => {
         await keepShot(`${slug(skin)}-${slug(palette)}-chat`);
         await app.reveal('#m500');
         await until(() => document.querySelector('#m500 .audio-btn') !== null, 'the voice note controls');
+        await until(() => document.querySelector('#m499 .media-save') !== null, 'the unplayable note\'s save link');
         await check('chat media');
         await clickText('.chat-header button', '🔍');
         await until(() => document.querySelector('.searchbar input') !== null, 'the search field');

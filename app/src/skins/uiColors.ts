@@ -160,10 +160,12 @@ export function uiColours(colors: Readonly<Record<string, string>>, appearance?:
   const bubbles = [bubbleIn, bubbleOut];
   // The speed chip's faint shade over either bubble is a background of the time text too.
   const withChip = [...bubbles, ...bubbles.map((b) => over(hex(b), 'rgba(0, 0, 0, .07)'))];
-  out.set('--ui-text', fitText(p.text, bubbles));
+  // A voice note the engine cannot play shows its text, name and save link on the palette's chip.
+  const onChips = [...bubbles, ...bubbles.map((b) => over(hex(b), p['chip-bg'] ?? 'rgba(0, 0, 0, .05)'))];
+  out.set('--ui-text', fitText(p.text, onChips));
   // A sticker has no bubble: its time sits on the chat itself.
-  out.set('--ui-meta', fitText(p['wa-meta'], [...withChip, chatBg]));
-  out.set('--ui-link', fitText(p['wa-link'], bubbles));
+  out.set('--ui-meta', fitText(p['wa-meta'], [...withChip, ...onChips, chatBg]));
+  out.set('--ui-link', fitText(p['wa-link'], onChips));
   out.set('--ui-missing', fitText('#8696a0', bubbles));
   out.set('--ui-date-text', fitText(p['date-text'], [over(p['wa-bg'], p['date-bg'])]));
   out.set('--ui-system-text', fitText('#5b5b41', [over(p['wa-bg'], p['wa-system-bg'])]));
