@@ -1,8 +1,9 @@
 import { defineConfig } from 'vitest/config';
 import preact from '@preact/preset-vite';
+import { watModule } from './plugins/wat';
 
 export default defineConfig({
-  plugins: [preact()],
+  plugins: [preact(), watModule()],
   // Relative asset paths: the same build is served by the host and from any static folder.
   base: './',
   build: {

@@ -1,12 +1,11 @@
-// Folded texts as one-byte strings, which the search holds and scans: half the size of the same
-// texts in UTF-16. A code unit below 0x80 is written as itself; any other as three characters
-// from 0xA0 to 0xFF, a lead (0xF0 to 0xFF) and two followers (0xA0 to 0xDF). A needle written
-// this way begins with a unit's first character, and a lead is never a follower, so it is found
-// exactly where its units are. 0xE0 follows each text and stands for nothing else, so no needle
-// spans two texts. 0x80 to 0x9F are never written, so a windows-1252 decoder reads the bytes as
-// Latin-1, which the engine keeps one byte per character.
+// Folded texts as narrow bytes, which the search holds and scans: half the size of the same
+// texts in UTF-16. A code unit below 0x80 is written as itself; any other as three bytes from
+// 0xA0 to 0xFF, a lead (0xF0 to 0xFF) and two followers (0xA0 to 0xDF). A needle written this
+// way begins with a unit's first byte, and a lead is never a follower, so it is found exactly
+// where its units are. 0xE0 follows each text and stands for nothing else, so no needle spans
+// two texts.
 
-/** Follows each text in a part. */
+/** Follows each text. */
 export const NARROW_SEPARATOR = 0xe0;
 
 const LEAD = 0xf0;
@@ -30,19 +29,4 @@ export function narrowInto(units: Uint16Array, length: number, out: Uint8Array, 
     }
   }
   return at;
-}
-
-/** `text` written as the parts are: how a needle is looked for in them. */
-export function narrowString(text: string): string {
-  const units = new Uint16Array(text.length);
-  for (let i = 0; i < text.length; i++) units[i] = text.charCodeAt(i);
-  const bytes = new Uint8Array(narrowRoom(text.length));
-  return narrowPart(bytes.subarray(0, narrowInto(units, text.length, bytes, 0)));
-}
-
-const latin1 = new TextDecoder('windows-1252');
-
-/** The string of narrow bytes, one character each. */
-export function narrowPart(bytes: Uint8Array): string {
-  return latin1.decode(bytes);
 }

@@ -1,0 +1,81 @@
+// The folded texts of a conversation as narrow bytes (see narrowText), one after another in a
+// single buffer, and the scan that finds which of them hold a needle. Where the engine has
+// WebAssembly's 128-bit operations the buffer is the kernel's memory and the kernel compares
+// sixteen bytes at a time, several times faster than the engine's own string search over
+// the same bytes; elsewhere a plain loop does the same work.
+import kernelBytes from './scanKernel.wat';
+import { NARROW_SEPARATOR, narrowInto, narrowRoom } from './narrowText';
+import { scanScalar } from './scalarScan';
+import { withRoom } from '../growing';
+
+const PAGE_BYTES = 65536;
+
+interface KernelExports {
+  memory: WebAssembly.Memory;
+  find(length: number, needle: number, needleLength: number, out: number): number;
+}
+
+let kernelModule: WebAssembly.Module | null | undefined;
+
+/** The compiled kernel, or null where the engine cannot run it. */
+function compiledKernel(): WebAssembly.Module | null {
+  if (kernelModule === undefined) {
+    kernelModule = typeof WebAssembly === 'object' && WebAssembly.validate(kernelBytes)
+      ? new WebAssembly.Module(kernelBytes)
+      : null;
+  }
+  return kernelModule;
+}
+
+export class NarrowTexts {
+  private readonly kernel: KernelExports | null;
+  private bytes: Uint8Array<ArrayBuffer>;
+  private length = 0;
+  private count = 0;
+
+  /** `scan` chooses the kernel ("auto": the fastest the engine runs) so that tests can try both. */
+  constructor(scan: 'auto' | 'scalar' = 'auto') {
+    const module = scan === 'auto' ? compiledKernel() : null;
+    this.kernel = module ? (new WebAssembly.Instance(module).exports as unknown as KernelExports) : null;
+    this.bytes = this.kernel ? new Uint8Array(this.kernel.memory.buffer) : new Uint8Array(PAGE_BYTES);
+  }
+
+  /** Adds a text given as the first `length` units of its folded form. */
+  append(units: Uint16Array, length: number): void {
+    this.makeRoom(this.length + narrowRoom(length));
+    this.length = narrowInto(units, length, this.bytes, this.length);
+    this.bytes[this.length++] = NARROW_SEPARATOR;
+    this.count++;
+  }
+
+  /**
+   * Indices of the texts that hold the folded, non-empty `needle`, in the order they were added.
+   * The array is a view that the next call or addition overwrites.
+   */
+  find(needle: string): Uint32Array {
+    const units = new Uint16Array(needle.length);
+    for (let i = 0; i < needle.length; i++) units[i] = needle.charCodeAt(i);
+    const needleAt = this.length;
+    // The hits, 32 bits each, follow the needle at the next multiple of four.
+    const outAt = (needleAt + narrowRoom(units.length) + 3) & ~3;
+    this.makeRoom(outAt + this.count * 4);
+    const needleLength = narrowInto(units, units.length, this.bytes, needleAt) - needleAt;
+    const out = new Uint32Array(this.bytes.buffer, outAt, this.count);
+    const found = this.kernel
+      ? this.kernel.find(this.length, needleAt, needleLength, outAt)
+      : scanScalar(this.bytes, this.length, needleAt, needleLength, out);
+    return out.subarray(0, found);
+  }
+
+  /** Grows the buffer, at least twofold, until it holds `needed` bytes. */
+  private makeRoom(needed: number): void {
+    if (needed <= this.bytes.length) return;
+    if (!this.kernel) {
+      this.bytes = withRoom(this.bytes, needed);
+      return;
+    }
+    const pages = this.bytes.length / PAGE_BYTES;
+    this.kernel.memory.grow(Math.max(Math.ceil(needed / PAGE_BYTES), pages * 2) - pages);
+    this.bytes = new Uint8Array(this.kernel.memory.buffer);
+  }
+}
