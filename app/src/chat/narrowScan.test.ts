@@ -32,6 +32,15 @@ describe.each(['auto', 'scalar'] as const)('narrow texts scanned by the %s kerne
     expect([...short.find('yab')]).toEqual([]);
   });
 
+  it('warms the kernel in slices, leaving the texts as they were, and has nothing to warm before any text', () => {
+    const before = [...narrow.find('ab')];
+    let asked = 0;
+    while (!narrow.warmUp(() => ++asked % 3 === 0));
+    expect(narrow.warmUp(() => true)).toBe(true);
+    expect([...narrow.find('ab')]).toEqual(before);
+    expect(new NarrowTexts(scan).warmUp(() => false)).toBe(true);
+  });
+
   it('grows its buffer as texts keep coming, and keeps them', () => {
     const grown = new NarrowTexts(scan);
     const text = 'ñandú corre '.repeat(400);

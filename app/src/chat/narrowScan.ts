@@ -9,6 +9,14 @@ import { scanScalar } from './scalarScan';
 import { withRoom } from '../growing';
 
 const PAGE_BYTES = 65536;
+/**
+ * Scans of the first texts after which the engine has compiled the kernel in its fastest tier
+ * (measured in WebKit: the first scan of 10 MB took 8 ms before them, 3 ms after). The compiled
+ * module, and so its tier, is shared by every index of the page.
+ */
+const WARM_SCANS = 32;
+const WARM_BYTES = 1 << 16;
+let warmScans = 0;
 
 interface KernelExports {
   memory: WebAssembly.Memory;
@@ -28,17 +36,14 @@ function compiledKernel(): WebAssembly.Module | null {
 }
 
 export class NarrowTexts {
-  private readonly kernel: KernelExports | null;
-  private bytes: Uint8Array<ArrayBuffer>;
+  /** The kernel, chosen when the first text comes, so that a list never folded costs no instance. */
+  private kernel: KernelExports | null | undefined;
+  private bytes = new Uint8Array(0);
   private length = 0;
   private count = 0;
 
   /** `scan` chooses the kernel ("auto": the fastest the engine runs) so that tests can try both. */
-  constructor(scan: 'auto' | 'scalar' = 'auto') {
-    const module = scan === 'auto' ? compiledKernel() : null;
-    this.kernel = module ? (new WebAssembly.Instance(module).exports as unknown as KernelExports) : null;
-    this.bytes = this.kernel ? new Uint8Array(this.kernel.memory.buffer) : new Uint8Array(PAGE_BYTES);
-  }
+  constructor(private readonly scan: 'auto' | 'scalar' = 'auto') {}
 
   /** Adds a text given as the first `length` units of its folded form. */
   append(units: Uint16Array, length: number): void {
@@ -53,6 +58,25 @@ export class NarrowTexts {
    * The array is a view that the next call or addition overwrites.
    */
   find(needle: string): Uint32Array {
+    return this.findWithin(needle, this.length);
+  }
+
+  /**
+   * Runs the kernel over the first texts until the engine has brought it to its fastest tier,
+   * or until `shouldStop`; returns true once it has, or when there is nothing to warm.
+   */
+  warmUp(shouldStop: () => boolean): boolean {
+    if (!this.kernel || this.length === 0) return true;
+    while (warmScans < WARM_SCANS) {
+      if (shouldStop()) return false;
+      this.findWithin('e', Math.min(this.length, WARM_BYTES));
+      warmScans++;
+    }
+    return true;
+  }
+
+  /** `find` over the texts in the first `within` bytes. */
+  private findWithin(needle: string, within: number): Uint32Array {
     const units = new Uint16Array(needle.length);
     for (let i = 0; i < needle.length; i++) units[i] = needle.charCodeAt(i);
     const needleAt = this.length;
@@ -62,13 +86,19 @@ export class NarrowTexts {
     const needleLength = narrowInto(units, units.length, this.bytes, needleAt) - needleAt;
     const out = new Uint32Array(this.bytes.buffer, outAt, this.count);
     const found = this.kernel
-      ? this.kernel.find(this.length, needleAt, needleLength, outAt)
-      : scanScalar(this.bytes, this.length, needleAt, needleLength, out);
+      ? this.kernel.find(within, needleAt, needleLength, outAt)
+      : scanScalar(this.bytes, within, needleAt, needleLength, out);
     return out.subarray(0, found);
   }
 
   /** Grows the buffer, at least twofold, until it holds `needed` bytes. */
   private makeRoom(needed: number): void {
+    if (needed <= this.bytes.length) return;
+    if (this.kernel === undefined) {
+      const module = this.scan === 'auto' ? compiledKernel() : null;
+      this.kernel = module ? (new WebAssembly.Instance(module).exports as unknown as KernelExports) : null;
+      if (this.kernel) this.bytes = new Uint8Array(this.kernel.memory.buffer);
+    }
     if (needed <= this.bytes.length) return;
     if (!this.kernel) {
       this.bytes = withRoom(this.bytes, needed);

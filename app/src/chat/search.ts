@@ -77,6 +77,14 @@ export class SearchIndex {
     return whole.length;
   }
 
+  /**
+   * Folds, then readies the scan for a first keystroke, until `shouldStop` says so; returns true
+   * once both are done.
+   */
+  prepare(shouldStop: () => boolean): boolean {
+    return this.foldSome(shouldStop) && this.texts.warmUp(shouldStop);
+  }
+
   /** Ids of the messages whose folded text contains the folded query, in stored order. */
   hits(query: string): Array<Message['id']> {
     const folded = searchNeedle(query);

@@ -47,7 +47,7 @@ export function useSearch(
   useEffect(() => {
     let cancelSlice = () => {};
     const slice = () => {
-      if (!index.foldSome(sliceDeadline(8))) cancelSlice = soon(slice);
+      if (!index.prepare(sliceDeadline(8))) cancelSlice = soon(slice);
     };
     const cancelWait = afterRendered(() => {
       cancelSlice = soon(slice);
