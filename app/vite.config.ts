@@ -1,6 +1,6 @@
 import { defineConfig } from 'vitest/config';
 import preact from '@preact/preset-vite';
-import { watModule } from './plugins/wat';
+import { watModule } from './plugins/wat.ts';
 
 export default defineConfig({
   plugins: [preact(), watModule()],
