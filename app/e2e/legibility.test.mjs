@@ -31,12 +31,13 @@ const PALETTES = {
   kivorachat: ['crema', 'noche', 'amanecer', 'salvia', 'arena', 'tinta', 'bruma', 'oro-viejo'],
 };
 
-/** A group export: three senders (Luis most active), a photo, a voice note, a link and a notice. */
+/** A group export: three senders (Luis most active), a photo, a voice note, a document, a link and a notice. */
 const GROUP_CHAT = [
   '[2/3/21, 9:00:00] Ana: ‎Los mensajes y las llamadas están cifrados de extremo a extremo.',
   '[2/3/21, 9:01:00] Ana: hola a todos',
   '[2/3/21, 9:02:00] Luis: ¿quedamos el sábado? https://example.org/planes/sabado?hora=10&sitio=parque',
   '[2/3/21, 9:03:00] Luis: ‎<adjunto: 00000001-PHOTO-2021-03-02.jpg>',
+  '[2/3/21, 9:03:30] Luis: ‎<adjunto: plan del sábado.pdf>',
   '[2/3/21, 9:04:00] Marta: me apunto',
   '[2/3/21, 9:05:00] Marta: ‎<adjunto: 00000002-AUDIO-2021-03-02.opus>',
   '[2/3/21, 9:06:00] Ana: yo también',
@@ -60,6 +61,7 @@ function exportZip(folder, chat, extra = {}) {
 const groupZip = () => exportZip('Grupo', GROUP_CHAT, {
   'Grupo/00000001-PHOTO-2021-03-02.jpg': makePng(320, 200, [40, 120, 90]),
   'Grupo/00000002-AUDIO-2021-03-02.opus': voiceNote,
+  'Grupo/plan del sábado.pdf': strToU8('%PDF-1.4\n%%EOF\n'),
 });
 
 let browser;

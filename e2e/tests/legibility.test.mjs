@@ -29,6 +29,7 @@ function conversation() {
     { id: 7, ts: '2021-03-02T09:06:00', sender: 'Marta', kind: 'media', attachment: att('pegatina.webp', 'sticker') },
     { id: 8, ts: '2021-03-02T09:07:00', sender: 'Luis', kind: 'media', attachment: att('perdida.jpg', 'image') },
     { id: 9, ts: '2021-03-02T09:08:00', sender: 'Luis', kind: 'media', attachment: att('video.mp4', 'video', true) },
+    { id: 10, ts: '2021-03-02T09:09:00', sender: 'Ana', kind: 'media', attachment: att('plan del sábado.pdf', 'document') },
   ];
   // Enough filler that the voice note sits below the first screen at 800 × 600.
   let id = 100;
@@ -66,7 +67,8 @@ before(async () => {
   const memory = await packMemory({
     manifest: MANIFEST,
     chat: conversation(),
-    media: { 'foto.png': png(320, 200, [217, 168, 108]), 'pegatina.webp': WEBP, 'nota.wav': wav(3), 'rota.opus': Buffer.from('not a voice note') },
+    media: { 'foto.png': png(320, 200, [217, 168, 108]), 'pegatina.webp': WEBP, 'nota.wav': wav(3), 'rota.opus': Buffer.from('not a voice note'),
+      'plan del sábado.pdf': Buffer.from('%PDF-1.4\n%%EOF\n') },
     files: demoThemeFiles(),
   });
   app = await launchApp({ env: { LANG: 'es_ES.UTF-8', LANGUAGE: 'es_ES', KIVORA_TEST_OPEN_FILE: memory } });
