@@ -376,7 +376,7 @@ describe('a chat whose messages stop arriving', () => {
 });
 
 describe('a chat whose messages arrive in pieces, once complete', () => {
-  it('names senders and counts in the chat info by every message, not by the first piece', async () => {
+  it('works out the chat info\'s insights once every message is in, not from the first piece', async () => {
     const source = [
       message('2021-03-01T09:00:00', 'Ana', { id: 'q1', text: 'hola' }),
       message('2021-03-01T09:01:00', 'Yo', { id: 'q2', text: 'hola' }),
@@ -390,8 +390,9 @@ describe('a chat whose messages arrive in pieces, once complete', () => {
     const { container } = show(messages, { arrival, participants: [] });
     fireEvent.click(screen.getByRole('button', { name: 'Información del chat' }));
     fireEvent.click(container.querySelector('[data-tab="insights"]')!);
-    await waitFor(() => expect(container.querySelectorAll('.info-sender')).toHaveLength(2));
     await waitFor(() => expect(deliver).not.toBeNull());
+    expect(container.querySelector('.info-computing')).not.toBeNull();
+    expect(container.querySelectorAll('.info-sender')).toHaveLength(0);
     deliver!();
     await waitFor(() => expect(container.querySelector('#mq3 .sender-name')?.textContent).toBe('Luis'));
     await waitFor(() => expect(container.querySelectorAll('.info-sender')).toHaveLength(3));

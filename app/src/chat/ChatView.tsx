@@ -178,6 +178,7 @@ export function ChatView(props: ChatViewProps) {
       {infoOpen && (
         <InfoSheet
           messages={allMessages}
+          complete={arrived}
           media={media}
           title={shownTitle(settings, baseConfig)}
           subtitle={shownSubtitle(settings, baseConfig)}

@@ -19,6 +19,8 @@ const TABS: ReadonlyArray<[InfoTab, MessageKey]> = [
 
 interface Props {
   messages: readonly Message[];
+  /** Whether every message of the chat has arrived; the insights wait for it. */
+  complete?: boolean;
   media: MediaResolver;
   title: string;
   subtitle: string | null;
@@ -34,11 +36,11 @@ interface Props {
  * The chat's info: its media, links and documents and its insights, each item a way back to
  * its place in the conversation. Each list is made only when its tab is first shown.
  */
-export function InfoSheet({ messages, media, title, subtitle, locale, onJumpToMessage, onJumpToMonth, onClose }: Props) {
+export function InfoSheet({ messages, complete = true, media, title, subtitle, locale, onJumpToMessage, onJumpToMonth, onClose }: Props) {
   const [tab, setTab] = useState<InfoTab>('media');
   // Worked out from the moment the sheet opens, whichever tab is shown, so that the insights are
   // ready sooner and a look at another tab does not start them again.
-  const insights = useInsights(messages);
+  const insights = useInsights(messages, complete);
   const t = (key: MessageKey) => translate(locale, key);
   const lists = useMemo(() => {
     const made: Partial<Record<'media' | 'links' | 'docs', unknown>> = {};

@@ -11,10 +11,14 @@ export interface InsightsState {
 /** Figures already worked out, per message list: reopening the sheet does not start again. */
 const done = new WeakMap<readonly Message[], InsightsState>();
 
-/** The insights of `messages`, worked out once, in the background, from the first time they are asked for. */
-export function useInsights(messages: readonly Message[]): InsightsState {
+/**
+ * The insights of `messages`, worked out once, in the background, from the first time they are
+ * asked for once the list is `complete`: the figures of a chat still arriving would be wrong.
+ */
+export function useInsights(messages: readonly Message[], complete = true): InsightsState {
   const [state, setState] = useState<InsightsState>(() => done.get(messages) ?? { insights: null, path: null });
   useEffect(() => {
+    if (!complete) return undefined;
     const known = done.get(messages);
     if (known) {
       setState(known);
@@ -32,6 +36,6 @@ export function useInsights(messages: readonly Message[]): InsightsState {
       live = false;
       run.cancel();
     };
-  }, [messages]);
+  }, [messages, complete]);
   return state;
 }
