@@ -100,6 +100,51 @@ export async function scrollGaps(count, step) {
   return gaps;
 }
 
+/**
+ * The floor of the frame figures while the list fills: in the same chat screen, the complete
+ * list's own blocks but the first few are taken out, then put back at the pace the fill had (all
+ * of them over `frames` frames, a share after each frame) while the list is scrolled from its
+ * first row by `step` pixels a frame, as during the fill. Nothing of the app builds or draws
+ * anything meanwhile: this is the engine's cost of a list of this size growing in view.
+ */
+export async function refillGaps(frames, step) {
+  const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+  const body = document.querySelector('.chat-body');
+  const list = document.querySelector('.messages');
+  // As the fill does, the list keeps the height it ends with, so the scrolled height stays put.
+  list.style.minHeight = `${list.offsetHeight}px`;
+  const blocks = [...list.children];
+  const kept = 3;
+  const taken = document.createDocumentFragment();
+  for (const block of blocks.slice(kept)) taken.appendChild(block);
+  const perFrame = Math.ceil((blocks.length - kept) / Math.max(1, frames));
+  body.scrollTop = 0;
+  for (let i = 0; i < 3; i++) await frame();
+  let next = kept;
+  const gaps = [];
+  await new Promise((resolve) => {
+    let last = 0;
+    const tick = (now) => {
+      if (last) gaps.push(now - last);
+      last = now;
+      body.scrollTop += step;
+      if (next >= blocks.length) {
+        resolve();
+        return;
+      }
+      requestAnimationFrame(tick);
+      setTimeout(() => {
+        const more = document.createDocumentFragment();
+        for (let k = 0; k < perFrame && next < blocks.length; k++) more.appendChild(blocks[next++]);
+        list.appendChild(more);
+      }, 0);
+    };
+    requestAnimationFrame(tick);
+  });
+  list.style.minHeight = '';
+  return { gaps, perFrame };
+}
+
 /** Waits until no frame gap has exceeded 50 ms for a whole second (background work done), at most `limit` ms. */
 export async function settled(limit) {
   return new Promise((resolve) => {

@@ -158,11 +158,14 @@ async function measureChat(home, memory, withMarkup) {
     const scrolling = await app.asyncScript(page.scrollGaps, Math.min(600, Math.max(30, after.length)), SCROLL_STEP);
     const search = JSON.parse(await app.asyncScript(page.typing, QUERIES, SEARCH_MEASURE, TEXTS_FILE));
     if (withMarkup) await app.asyncScript(page.saveMarkup, 'bench-markup.html');
+    await app.asyncScript(page.settled, 30000);
+    const refill = await app.asyncScript(page.refillGaps, after.length, SCROLL_STEP);
     return {
       idleLongest: Math.max(...idle), idleP95: percentile(idle, 95),
       firstRows: open.firstRows, complete: open.complete, heightChanges: open.heightChanges, clickMs: open.clickMs,
       longest: Math.max(...open.gaps), p95: percentile(open.gaps, 95),
       scrollLongest: Math.max(...scrolling), scrollP95: percentile(scrolling, 95),
+      refillLongest: Math.max(...refill.gaps), refillP95: percentile(refill.gaps, 95), refillPerFrame: refill.perFrame,
       beforeGaps: before.map((g) => g.toFixed(0)).join(' '),
       longestBeforeRows: before.length ? Math.max(...before) : 0, longestAfterRows: after.length ? Math.max(...after) : 0,
       memoryMiB,
@@ -216,7 +219,8 @@ for (const count of counts) {
     const c = chats[run];
     console.log(`  run ${run + 1}: first rows ${c.firstRows.toFixed(0)} ms, complete ${c.complete.toFixed(0)} ms (scrolled height changed ${c.heightChanges} times), ` +
       `longest gap ${c.longest.toFixed(0)} ms (before rows ${c.longestBeforeRows.toFixed(0)} [${c.beforeGaps}; the click's handler ${c.clickMs.toFixed(0)}], after ${c.longestAfterRows.toFixed(0)}), ` +
-      `p95 ${c.p95.toFixed(0)} ms (scrolling the complete list: longest ${c.scrollLongest.toFixed(0)}, p95 ${c.scrollP95.toFixed(0)}), keystroke ${c.keystroke.toFixed(0)} ms (floor ${c.keystrokeFloor.toFixed(0)}; ` +
+      `p95 ${c.p95.toFixed(0)} ms (scrolling the complete list: longest ${c.scrollLongest.toFixed(0)}, p95 ${c.scrollP95.toFixed(0)}; ` +
+      `its blocks put back ${c.refillPerFrame} a frame: longest ${c.refillLongest.toFixed(0)}, p95 ${c.refillP95.toFixed(0)}), keystroke ${c.keystroke.toFixed(0)} ms (floor ${c.keystrokeFloor.toFixed(0)}; ` +
       `handler done at ${c.handled.toFixed(0)}, render at ${c.rendered.toFixed(0)}, frame began at ${c.frameStart.toFixed(0)}), ` +
       `finding ${c.finding.toFixed(1)} ms (max ${c.findingMax.toFixed(1)}; engine's scan ${c.scan.toFixed(1)}), web process ${c.memoryMiB.toFixed(0)} MiB ` +
       `(open result alone ${floors[run].parsedMiB.toFixed(0)}, with an id-only element per message ${floors[run].withIdsMiB.toFixed(0)})` +
@@ -231,6 +235,9 @@ for (const count of counts) {
   console.log(`  95th percentile frame gap       ${ms(m('p95'))}   floor (idle page) ${ms(m('idleP95'))}   goal <= 34 ms`);
   console.log(`  scrolling the complete list the same way: longest gap ${ms(m('scrollLongest'))}, 95th percentile ${ms(m('scrollP95'))} ` +
     `(the engine's own cost of scrolling these rows); ratios ${ratio(m('longest'), m('scrollLongest'))}, ${ratio(m('p95'), m('scrollP95'))}`);
+  console.log(`  the complete list's blocks put back at the fill's pace while scrolling the same way, nothing of the app running: ` +
+    `longest gap ${ms(m('refillLongest'))}, 95th percentile ${ms(m('refillP95'))} (the engine's cost of this list growing in view); ` +
+    `ratios ${ratio(m('longest'), m('refillLongest'))}, ${ratio(m('p95'), m('refillP95'))}`);
   console.log(`  search keystroke to next frame  ${ms(m('keystroke'))}   floor (smooth jump + class change, same element) ` +
     `${ms(m('keystrokeFloor'))}   ${ratio(m('keystroke'), m('keystrokeFloor'))}   goal <= 1.20x`);
   console.log(`  finding the hits alone          ${m('finding').toFixed(2).padStart(5)} ms   floor (the engine's indexOf over the ` +
