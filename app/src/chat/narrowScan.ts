@@ -1,8 +1,9 @@
 // The folded texts of a conversation as narrow bytes (see narrowText), one after another in a
 // single buffer, and the scan that finds which of them hold a needle. Where the engine has
 // WebAssembly's 128-bit operations the buffer is the kernel's memory and the kernel compares
-// sixteen bytes at a time, several times faster than the engine's own string search over
-// the same bytes; elsewhere a plain loop does the same work.
+// sixteen bytes at a time: two to four times as fast as the engine's own string search over
+// the same bytes, the rest being the time to read them from memory. Elsewhere a plain loop does
+// the same work.
 import kernelBytes from './scanKernel.wat';
 import { NARROW_SEPARATOR, narrowInto, narrowRoom } from './narrowText';
 import { scanScalar } from './scalarScan';
