@@ -31,12 +31,12 @@ export function arriveInPieces(messages: Message[], rest: number, fetch: FetchMe
     }
   };
   const more = async () => {
-    // The first rows are drawn before the first piece is asked for, and each later piece is asked
-    // for in a turn of the shared queue too: replies that come back to back would otherwise be
-    // parsed one after another ahead of the page's frames (nine pieces in one 163 ms frame, seen in
-    // WebKit at 200,000 messages).
+    // The first rows are drawn before the first piece is asked for; after that each piece is asked
+    // for as soon as the one before is in. WebKit may run several replies ahead of one frame (up to
+    // nine at 200,000 messages), but waiting for a frame before each piece made the whole list take
+    // almost twice as long to arrive.
+    await turn();
     while (messages.length < total) {
-      await turn();
       let piece: Message[];
       try {
         piece = await fetch(messages.length, Math.min(PIECE_MESSAGES, total - messages.length));
