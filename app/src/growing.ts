@@ -1,13 +1,6 @@
 // Typed arrays that start small and double when full.
 
-/** A copy of `values` twice as long. */
-export function grown(values: Int32Array): Int32Array<ArrayBuffer> {
-  const larger = new Int32Array(values.length * 2);
-  larger.set(values);
-  return larger;
-}
-
-type Growable = Uint8Array<ArrayBuffer> | Uint16Array<ArrayBuffer>;
+type Growable = Uint8Array<ArrayBuffer> | Uint16Array<ArrayBuffer> | Int32Array<ArrayBuffer>;
 
 /** `units`, or a copy doubled as often as needed to hold `needed` units. */
 export function withRoom<T extends Growable>(units: T, needed: number): T {
@@ -17,4 +10,9 @@ export function withRoom<T extends Growable>(units: T, needed: number): T {
   const larger = new (units.constructor as new (length: number) => T)(length);
   larger.set(units);
   return larger;
+}
+
+/** A copy of `values` twice as long. */
+export function grown(values: Int32Array<ArrayBuffer>): Int32Array<ArrayBuffer> {
+  return withRoom(values, values.length + 1);
 }

@@ -31,14 +31,12 @@ const FIRST_BUFFER = 1 << 16;
 export class SearchIndex {
   /** The id of each message with a text, in the order of the folded texts. */
   private readonly ids: Array<Message['id']> = [];
-  private readonly texts: NarrowTexts;
+  private readonly texts = new NarrowTexts();
   /** Where a text is folded; emptied once every message is. */
   private units = new Uint16Array(FIRST_BUFFER);
   private next = 0;
 
-  constructor(private readonly messages: readonly Message[], scan: 'auto' | 'scalar' = 'auto') {
-    this.texts = new NarrowTexts(scan);
-  }
+  constructor(private readonly messages: readonly Message[]) {}
 
   get complete(): boolean {
     return this.next >= this.messages.length;
