@@ -117,10 +117,12 @@ describe('videos', () => {
       await watch(id, 'video');
       await app.driver.findElement({ css: `#m${id} video` }).click();
       await until((n) => window.__watch[n].furthest > 0, `${file.name} to advance`, id);
-      // GStreamer may state a passing wrong length while the pipeline starts (once 132.6 s for
-      // this 3 s file, on a busy machine), so the check waits for the file's own length.
-      const settled = await until((n, s) => Math.abs(document.querySelector(`#m${n} video`).duration - s) <= 1,
-        `${file.name} to state its length`, id, file.seconds).then(() => true, () => false);
+      // On a busy machine GStreamer may state a wrong length besides the file's own, before it (132.6 s
+      // for a 3 s file) or after it (179.84 s for a 2 s file, once playback had ended), so the check
+      // is that the file's own length is stated at all.
+      const settled = await until((n, s) => [...window.__watch[n].durations, document.querySelector(`#m${n} video`).duration]
+        .some((stated) => Math.abs(stated - s) <= 1), `${file.name} to state its length`, id, file.seconds)
+        .then(() => true, () => false);
       const video = await app.script((n) => {
         const v = document.querySelector(`#m${n} video`);
         return { duration: v.duration, width: v.videoWidth, height: v.videoHeight, src: v.src.slice(0, 5), events: window.__watch[n].events, durations: window.__watch[n].durations };
