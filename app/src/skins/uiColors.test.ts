@@ -67,6 +67,13 @@ describe('interface colours of a palette', () => {
     expect(ui.get('--ui-on-accent')).toBe('#1c2438');
   });
 
+  it('gives the header an opaque colour, even from a translucent one: the bars draw no backdrop', () => {
+    const opaque = /^#[0-9a-f]{6}$/;
+    for (const [, palette] of PALETTES) expect(uiColours(palette.colors, palette.appearance).get('--ui-header-bg')).toMatch(opaque);
+    const seeThrough = uiColours({ 'wa-bg': '#f0e0d0', 'header-bg': 'rgba(20, 90, 80, .4)' });
+    expect(seeThrough.get('--ui-header-bg')).toMatch(opaque);
+  });
+
   it('works from a carried palette that names a single colour', () => {
     const ui = uiColours({ 'wa-bg': '#101010' }, 'dark');
     expect(contrast(ui.get('--ui-system-text')!, flat('#fcf4cb', '#101010'))).toBeGreaterThanOrEqual(TEXT_RATIO);
