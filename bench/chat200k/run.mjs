@@ -205,6 +205,20 @@ async function measureFloors(home, memory, withStatic) {
   }
 }
 
+/**
+ * Runs an instance's measurement, and once more in a new instance should WebKitWebDriver fail to hand a
+ * script's result back (rarely, "Could not parse script result"): one such failure would end the run.
+ */
+async function again(measure) {
+  try {
+    return await measure();
+  } catch (error) {
+    if (error?.name !== 'WebDriverError') throw error;
+    console.log(`  (the driver failed: ${error.message}; measuring again in a new instance)`);
+    return measure();
+  }
+}
+
 const generate = await loadGenerator();
 console.log(`Desktop app, ${os.cpus().length} cores, load ${os.loadavg()[0].toFixed(1)}; medians of ${runs} fresh instances`);
 for (const count of counts) {
@@ -214,7 +228,7 @@ for (const count of counts) {
   const chats = [];
   const floors = [];
   for (let run = 0; run < runs; run++) {
-    chats.push(await measureChat(home, memory, withStatic && run === 0));
+    chats.push(await again(() => measureChat(home, memory, withStatic && run === 0)));
     floors.push(await measureFloors(home, memory, withStatic));
     const c = chats[run];
     console.log(`  run ${run + 1}: first rows ${c.firstRows.toFixed(0)} ms, complete ${c.complete.toFixed(0)} ms (scrolled height changed ${c.heightChanges} times), ` +
