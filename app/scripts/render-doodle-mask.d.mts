@@ -1,5 +1,8 @@
 export const TILE_SVG: string;
-export const MASK_PNG: string;
-export const MASK_PIXELS: number;
-/** The PNG bytes of the tile rendered as a mask. */
-export function renderMask(): Promise<Uint8Array>;
+/** The tile's CSS size. */
+export const TILE_PIXELS: number;
+/** The mask's file for `scale` device pixels per CSS pixel. */
+export function maskPng(scale: number): string;
+export const SCALES: number[];
+/** The PNG bytes of the tile rendered as a mask at `scale` device pixels per CSS pixel. */
+export function renderMask(scale: number): Promise<Uint8Array>;
