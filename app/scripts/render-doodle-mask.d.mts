@@ -1,4 +1,3 @@
-export const TILE_SVG: string;
 /** The tile's CSS size. */
 export const TILE_PIXELS: number;
 /** The mask's file for `scale` device pixels per CSS pixel. */

@@ -9,7 +9,7 @@ import { fileURLToPath } from 'node:url';
 import { Resvg, initWasm } from '@resvg/resvg-wasm';
 
 const ASSETS = path.join(path.dirname(fileURLToPath(import.meta.url)), '../src/assets');
-export const TILE_SVG = path.join(ASSETS, 'doodle-tile.svg');
+const TILE_SVG = path.join(ASSETS, 'doodle-tile.svg');
 /** The tile's CSS size. */
 export const TILE_PIXELS = 676;
 /** The mask's file for `scale` device pixels per CSS pixel. */
