@@ -102,13 +102,11 @@ async function homeWithLibrary(memory) {
     file: `kivoras/${memory.id}.kivora`, addedAt: new Date().toISOString() };
   fs.writeFileSync(path.join(dataDir, 'kivoras', 'index.json'), JSON.stringify([entry]));
   fs.writeFileSync(path.join(dataDir, TEXTS_FILE), memory.texts);
-  // Show the chat once, so that every measured instance starts as an app that has been used before:
-  // the first chat ever shown in a new HOME also builds the font caches there, which takes seconds.
-  const warm = await launch(home);
-  await warm.script(() => document.querySelector('.kv-list li button').click());
-  await warm.until(() => document.querySelector('.chat .row') !== null, 'the first rows');
-  await warm.asyncScript(page.settled, 30000);
-  await warm.close();
+  // One instance does all that a measured one does, unmeasured, so that every measured instance starts
+  // as an app that has been used before: the first chat ever shown in a new HOME builds the font caches
+  // there, which takes seconds, and the first instance to draw what the measurements draw fills Mesa's
+  // shader cache (a frame of 260-780 ms at the click, which no later instance has).
+  await measureChat(home, memory, false);
   return home;
 }
 
