@@ -106,7 +106,7 @@ async function homeWithLibrary(memory) {
   // as an app that has been used before: the first chat ever shown in a new HOME builds the font caches
   // there, which takes seconds, and the first instance to draw what the measurements draw fills Mesa's
   // shader cache (a frame of 260-780 ms at the click, which no later instance has).
-  await measureChat(home, memory, false);
+  await again(() => measureChat(home, memory, false));
   return home;
 }
 
