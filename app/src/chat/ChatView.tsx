@@ -126,8 +126,8 @@ export function ChatView(props: ChatViewProps) {
       {search.isOpen && (
         <SearchBar
           query={search.query}
-          count={search.hits.length}
-          position={search.hits.length > 0 ? search.position + 1 : 0}
+          count={search.hits.count}
+          position={search.hits.count > 0 ? search.position + 1 : 0}
           locale={locale}
           onQuery={search.setQuery}
           onPrev={search.prev}

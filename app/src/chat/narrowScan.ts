@@ -1,15 +1,17 @@
 // The folded texts of a conversation as narrow bytes (see narrowText), one after another in a
 // single buffer, and the scan that finds which of them hold a needle. Where the engine has
-// WebAssembly's 128-bit operations the buffer is the kernel's memory and the kernel compares
-// sixteen bytes at a time: two to four times as fast as the engine's own string search over
-// the same bytes, the rest being the time to read them from memory. Elsewhere a plain loop does
-// the same work.
+// WebAssembly's 128-bit operations the buffer is the kernel's memory and the kernel tries
+// sixteen positions a step (measured in WebKit over 15 MB of texts: 1 ms for a needle found
+// nowhere, 2-4 ms for one found in a fifth to a third of them, where the engine's own string
+// search takes 11-16 ms). Elsewhere a plain loop does the same work.
 import kernelBytes from './scanKernel.wat';
 import { NARROW_SEPARATOR, narrowInto, narrowRoom } from './narrowText';
 import { scanScalar } from './scalarScan';
 import { withRoom } from '../growing';
 
 const PAGE_BYTES = 65536;
+/** Bytes the kernel may read past the texts and past the needle. */
+const KERNEL_SLACK = 64;
 /**
  * Scans of the first texts after which the engine has compiled the kernel in its fastest tier
  * (measured in WebKit: the first scan of 10 MB took 8 ms before them, 3 ms after). The compiled
@@ -18,6 +20,12 @@ const PAGE_BYTES = 65536;
 const WARM_SCANS = 32;
 const WARM_BYTES = 1 << 16;
 let warmScans = 0;
+
+/** Which texts hold a needle (see `NarrowTexts.find`). */
+export interface FoundTexts {
+  count: number;
+  bits: Uint32Array;
+}
 
 interface KernelExports {
   memory: WebAssembly.Memory;
@@ -55,10 +63,11 @@ export class NarrowTexts {
   }
 
   /**
-   * Indices of the texts that hold the folded, non-empty `needle`, in the order they were added.
-   * The array is a view that the next call or addition overwrites.
+   * The texts that hold the folded, non-empty `needle`: how many, and a bit set with bit t % 32 of
+   * word t / 32 set for the t-th text added. The bit set is a view that the next call or addition
+   * overwrites.
    */
-  find(needle: string): Uint32Array {
+  find(needle: string): FoundTexts {
     return this.findWithin(needle, this.length);
   }
 
@@ -77,19 +86,21 @@ export class NarrowTexts {
   }
 
   /** `find` over the texts in the first `within` bytes. */
-  private findWithin(needle: string, within: number): Uint32Array {
+  private findWithin(needle: string, within: number): FoundTexts {
     const units = new Uint16Array(needle.length);
     for (let i = 0; i < needle.length; i++) units[i] = needle.charCodeAt(i);
     const needleAt = this.length;
-    // The hits, 32 bits each, follow the needle at the next multiple of four.
+    // The bit set follows the needle at the next multiple of four; the kernel reads whole blocks
+    // of 16 bytes from any text position and from the needle.
     const outAt = (needleAt + narrowRoom(units.length) + 3) & ~3;
-    this.makeRoom(outAt + this.count * 4);
+    const words = (this.count + 31) >>> 5;
+    this.makeRoom(outAt + words * 4 + KERNEL_SLACK);
     const needleLength = narrowInto(units, units.length, this.bytes, needleAt) - needleAt;
-    const out = new Uint32Array(this.bytes.buffer, outAt, this.count);
-    const found = this.kernel
+    const bits = new Uint32Array(this.bytes.buffer, outAt, words).fill(0);
+    const count = this.kernel
       ? this.kernel.find(within, needleAt, needleLength, outAt)
-      : scanScalar(this.bytes, within, needleAt, needleLength, out);
-    return out.subarray(0, found);
+      : scanScalar(this.bytes, within, needleAt, needleLength, bits);
+    return { count, bits };
   }
 
   /** Grows the buffer, at least twofold, until it holds `needed` bytes. */

@@ -3,8 +3,9 @@
 import { NARROW_SEPARATOR } from './narrowText';
 
 /**
- * Writes to `out` the index of each text in `bytes[0, length)` that holds the `needleLength`
- * (at least 1) bytes at `needleAt`; returns how many it wrote.
+ * Sets, in the bit set `out` (zero before), the bit of each text in `bytes[0, length)` that holds
+ * the `needleLength` (at least 1) bytes at `needleAt`: text t is bit t % 32 of word t / 32.
+ * Returns how many texts it marked.
  */
 export function scanScalar(bytes: Uint8Array, length: number, needleAt: number, needleLength: number, out: Uint32Array): number {
   const first = bytes[needleAt];
@@ -20,7 +21,8 @@ export function scanScalar(bytes: Uint8Array, length: number, needleAt: number, 
     let same = 1;
     while (same < needleLength && bytes[at + same] === bytes[needleAt + same]) same++;
     if (same < needleLength) continue;
-    out[count++] = text;
+    out[text >>> 5] |= 1 << (text & 31);
+    count++;
     // On to the text's separator, which the next round counts.
     at = bytes.indexOf(NARROW_SEPARATOR, at + needleLength) - 1;
   }

@@ -1,7 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import type { Message } from '../records';
 import { foldText } from './folding';
-import { SearchIndex, searchNeedle, showsCounter, stepHit } from './search';
+import { type Hits, SearchIndex, searchNeedle, showsCounter, stepHit } from './search';
+
+const idsOf = (hits: Hits) => Array.from({ length: hits.count }, (_, i) => hits.id(i));
 
 const msg = (id: number, text?: string, kind: Message['kind'] = 'text'): Message =>
   ({ id, ts: '2021-01-05T10:00:00', sender: 'Ana', kind, text });
@@ -14,7 +16,7 @@ describe('folding many texts at once', () => {
   it.each(['οδος', 'οδοσ', 'ας', 'ασ', 'δο', 'e\u0323', 'i\u0307s', 'nandu', 'ab', 'ss', '\ud83d\ude00'])('finds %s where each text folded alone has it', (query) => {
     const needle = searchNeedle(query)!;
     const alone = messages.filter((m) => foldText(m.text!).includes(needle)).map((m) => m.id);
-    expect(new SearchIndex(messages).hits(query)).toEqual(alone);
+    expect(idsOf(new SearchIndex(messages).hits(query))).toEqual(alone);
   });
 });
 
@@ -58,40 +60,47 @@ describe('hits', () => {
     ['ana', [4]],
     ['c', []],
     ['zz', []],
-  ] as const)('%j finds %j', (query, ids) => expect(index.hits(query)).toEqual(ids));
+  ] as const)('%j finds %j', (query, ids) => expect(idsOf(index.hits(query))).toEqual(ids));
 
   it('folds in slices and answers the same once complete', () => {
     const sliced = new SearchIndex(messages);
     let calls = 0;
     expect(sliced.foldSome(() => ++calls >= 1)).toBe(true);
     expect(sliced.complete).toBe(true);
-    expect(sliced.hits('nueva')).toEqual([3]);
+    expect(idsOf(sliced.hits('nueva'))).toEqual([3]);
   });
 
   it('goes on with a list that grows after it was folded, as a chat still arriving does', () => {
     const growing = [msg(1, 'primera canción')];
     const early = new SearchIndex(growing);
-    expect(early.hits('cancion')).toEqual([1]);
+    expect(idsOf(early.hits('cancion'))).toEqual([1]);
     growing.push(msg(2, 'otra CANCIÓN'), msg(3, 'nada'));
-    expect(early.hits('cancion')).toEqual([1, 2]);
+    expect(idsOf(early.hits('cancion'))).toEqual([1, 2]);
   });
 
   it('answers before any slice ran by folding the rest at once', () => {
     const many = Array.from({ length: 1200 }, (_, i) => msg(i, i === 1100 ? 'aguja' : 'paja'));
     const fresh = new SearchIndex(many);
     expect(fresh.foldSome(() => true)).toBe(false);
-    expect(fresh.hits('AGUJA')).toEqual([1100]);
+    expect(idsOf(fresh.hits('AGUJA'))).toEqual([1100]);
+  });
+
+  it('gives no id before the first hit or after the last', () => {
+    const many = Array.from({ length: 100 }, (_, i) => msg(i * 2, i % 33 === 0 ? 'aguja' : 'paja'));
+    const hits = new SearchIndex(many).hits('aguja');
+    expect([hits.count, hits.id(-1), hits.id(0), hits.id(3), hits.id(4)]).toEqual([4, undefined, 0, 198, undefined]);
+    expect(new SearchIndex(many).hits('nada').id(0)).toBeUndefined();
   });
 
   it('finds each message once, never across two texts, and texts holding the joining character', () => {
     const texts = new SearchIndex([
       msg(1, 'ab'), msg(2, 'cd'), msg(3, 'abab ab'), msg(4, 'x\uFFFFy'), msg(5, 'ab'), msg(6, 'x\uFFFFy ab'),
     ]);
-    expect(texts.hits('ab')).toEqual([1, 3, 5, 6]);
-    expect(texts.hits('bc')).toEqual([]);
-    expect(texts.hits('b\uFFFFc')).toEqual([]);
-    expect(texts.hits('x\uFFFFy')).toEqual([4, 6]);
-    expect(texts.hits('y ab')).toEqual([6]);
+    expect(idsOf(texts.hits('ab'))).toEqual([1, 3, 5, 6]);
+    expect(idsOf(texts.hits('bc'))).toEqual([]);
+    expect(idsOf(texts.hits('b\uFFFFc'))).toEqual([]);
+    expect(idsOf(texts.hits('x\uFFFFy'))).toEqual([4, 6]);
+    expect(idsOf(texts.hits('y ab'))).toEqual([6]);
   });
 });
 

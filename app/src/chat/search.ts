@@ -83,15 +83,57 @@ export class SearchIndex {
     return this.foldSome(shouldStop) && this.texts.warmUp(shouldStop);
   }
 
-  /** Ids of the messages whose folded text contains the folded query, in stored order. */
-  hits(query: string): Array<Message['id']> {
+  /** The messages whose folded text contains the folded query, in stored order. */
+  hits(query: string): Hits {
     const folded = searchNeedle(query);
-    if (folded === null) return [];
+    if (folded === null) return NO_HITS;
     this.foldSome(() => false);
-    const found = this.texts.find(folded);
-    const ids = new Array<Message['id']>(found.length);
-    for (let i = 0; i < found.length; i++) ids[i] = this.ids[found[i]];
-    return ids;
+    const { count, bits } = this.texts.find(folded);
+    // A copy of the bit set, one bit a text: small enough to cost nothing where a list of ids
+    // would be a fresh block of memory on every keystroke (at 200,000 messages, a millisecond
+    // or two of page faults alone).
+    return count === 0 ? NO_HITS : new HitBits(count, bits.slice(), this.ids);
+  }
+}
+
+/** The messages that hold a query, in stored order. */
+export interface Hits {
+  readonly count: number;
+  /** The id of hit `index` (from 0), or undefined when there is no such hit. */
+  id(index: number): Message['id'] | undefined;
+}
+
+export const NO_HITS: Hits = { count: 0, id: () => undefined };
+
+/** Set bits in a 32-bit word. */
+function bitCount(word: number): number {
+  let w = word - ((word >>> 1) & 0x55555555);
+  w = (w & 0x33333333) + ((w >>> 2) & 0x33333333);
+  return (Math.imul((w + (w >>> 4)) & 0x0f0f0f0f, 0x01010101) >>> 24);
+}
+
+/** Hits as one bit for each text of the index, with bit t % 32 of word t / 32 for text t. */
+class HitBits implements Hits {
+  constructor(
+    readonly count: number,
+    private readonly bits: Uint32Array,
+    private readonly ids: ReadonlyArray<Message['id']>,
+  ) {}
+
+  id(index: number): Message['id'] | undefined {
+    if (!(index >= 0 && index < this.count)) return undefined;
+    let left = index;
+    for (let at = 0; at < this.bits.length; at++) {
+      let word = this.bits[at];
+      const inWord = bitCount(word);
+      if (left >= inWord) {
+        left -= inWord;
+        continue;
+      }
+      for (; left > 0; left--) word &= word - 1;
+      return this.ids[at * 32 + 31 - Math.clz32(word & -word)];
+    }
+    return undefined;
   }
 }
 

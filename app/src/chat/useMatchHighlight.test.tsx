@@ -5,7 +5,8 @@ import { textBlock } from './textBlock';
 import { useMatchHighlight } from './useMatchHighlight';
 
 function Probe(props: { isOpen: boolean; query: string; hits: Message['id'][]; position: number; afterRendered?: (a: () => void) => () => void }) {
-  useMatchHighlight(props.isOpen, props.query, props.hits, props.position, props.afterRendered ?? (() => () => {}));
+  const hits = { count: props.hits.length, id: (i: number) => props.hits[i] };
+  useMatchHighlight(props.isOpen, props.query, hits, props.position, props.afterRendered ?? (() => () => {}));
   return null;
 }
 

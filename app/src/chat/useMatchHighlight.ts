@@ -1,7 +1,6 @@
 import { useLayoutEffect } from 'preact/hooks';
-import type { Message } from '../records';
 import { highlightMatches, messageTextElement } from './highlightDom';
-import { searchNeedle } from './search';
+import { type Hits, searchNeedle } from './search';
 import { drawBlockOf } from './sleepingBlocks';
 
 /**
@@ -12,11 +11,11 @@ import { drawBlockOf } from './sleepingBlocks';
 export function useMatchHighlight(
   isOpen: boolean,
   query: string,
-  hits: ReadonlyArray<Message['id']>,
+  hits: Hits,
   position: number,
   afterRendered: (action: () => void) => () => void,
 ): void {
-  const current = isOpen && position < hits.length ? hits[position] : undefined;
+  const current = isOpen ? hits.id(position) : undefined;
   // Before paint, so that the mark moves in the same frame as the counter.
   useLayoutEffect(() => {
     const needle = searchNeedle(query);

@@ -1,14 +1,12 @@
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { Message } from '../records';
-import { SearchIndex, stepHit } from './search';
+import { type Hits, NO_HITS, SearchIndex, stepHit } from './search';
 import { sliceDeadline, soon } from './soon';
-
-type HitId = Message['id'];
 
 export interface SearchState {
   isOpen: boolean;
   query: string;
-  hits: HitId[];
+  hits: Hits;
   /** Index of the current hit, from 0. */
   position: number;
   open: () => void;
@@ -20,14 +18,14 @@ export interface SearchState {
 
 interface Found {
   query: string;
-  hits: HitId[];
+  hits: Hits;
   position: number;
 }
 
 /** Name of the performance entry that times each keystroke's hit finding. */
 export const SEARCH_MEASURE = 'kivora:search-hits';
 
-const NOTHING: Found = { query: '', hits: [], position: 0 };
+const NOTHING: Found = { query: '', hits: NO_HITS, position: 0 };
 
 /**
  * The chat view's search. Message texts are folded once per message list, in short slices once
@@ -64,10 +62,10 @@ export function useSearch(
   };
   const step = (direction: 1 | -1) => {
     const { hits, position } = current.current;
-    if (hits.length === 0) return;
-    const at = stepHit(position, direction, hits.length);
+    if (hits.count === 0) return;
+    const at = stepHit(position, direction, hits.count);
     update({ ...current.current, position: at });
-    jump(`m${hits[at]}`, true);
+    jump(`m${hits.id(at)}`, true);
   };
 
   return {
@@ -86,7 +84,7 @@ export function useSearch(
       performance.clearMeasures(SEARCH_MEASURE);
       performance.measure(SEARCH_MEASURE, { start: started, end: performance.now() });
       update({ query, hits, position: 0 });
-      if (hits.length > 0) jump(`m${hits[0]}`, true);
+      if (hits.count > 0) jump(`m${hits.id(0)}`, true);
     },
     next: () => step(1),
     prev: () => step(-1),
