@@ -164,7 +164,8 @@ export async function settled(limit) {
 /**
  * Types each query into the search bar with the reader at the end of the chat, and times it from the
  * change to the next frame, checking that the first hit is flashed and that the chat then scrolls to it; then the
- * engine's own smooth jump and class change on the same element, from the same place. The hit
+ * engine's own smooth jump and class change on the same element, from the same place (a floor counted only
+ * where the view then moved), and a frame with nothing to do from there. The hit
  * finding alone is read from the page's performance entry. `textsPath` holds every message's text,
  * joined by U+FFFF, for the floor of the hit finding.
  */
@@ -174,7 +175,9 @@ export async function typing(queries, measureName, textsPath) {
     for (let i = 0; i < n; i++) await frame();
   };
   const body = document.querySelector('.chat-body');
+  // As the reader's own scrolling does, the wheel ends any correction the app still runs after a jump.
   const toEnd = async () => {
+    body.dispatchEvent(new WheelEvent('wheel', { bubbles: true }));
     body.scrollTop = body.scrollHeight;
     await frames(3);
   };
@@ -211,29 +214,43 @@ export async function typing(queries, measureName, textsPath) {
     });
     const keystroke = (await frame()) - start;
     const flashed = document.querySelector('.flash');
-    // A smooth scroll begun with that frame shows its first step in the frame after.
-    let moved = body.scrollTop !== before;
-    for (let i = 0; !moved && i < 5; i++) {
-      await frame();
-      moved = body.scrollTop !== before;
-    }
+    // When the view first shows the jump: the end of the first frame after which it has moved (a
+    // smooth scroll begun with a frame shows its first step in the frame after), or null.
+    const movedAfter = async (from, start, ended) => {
+      for (let i = 0; i < 6; i++) {
+        if (body.scrollTop !== from) return ended - start;
+        ended = await frame();
+      }
+      return body.scrollTop !== from ? ended - start : null;
+    };
+    const movedAt = await movedAfter(before, start, start + keystroke);
+    const moved = movedAt !== null;
     const [entry] = performance.getEntriesByName(measureName);
     const finding = entry ? entry.duration : null;
     if (!flashed) {
-      rounds.push({ query, keystroke, handled, rendered, frameStart, finding, floor: null, flashed: false, moved });
+      rounds.push({ query, keystroke, handled, rendered, frameStart, finding, floor: null, idleFrame: null, flashed: false, moved, movedAt, floorMovedAt: null });
       continue;
     }
     // Let the jump land and the ring end before the floor starts from the end again.
     await frames(90);
     flashed.classList.remove('flash');
     await toEnd();
+    // The hit's day block was put back to sleep once the view left it, its rows out of rendering:
+    // the engine's jump goes to the block, the nearest box of the hit, at the hit's place.
+    const block = flashed.closest('.day-block');
+    // From the same place, a frame with nothing to do, for reference.
+    const idleStart = performance.now();
+    const idleFrame = (await frame()) - idleStart;
+    const floorBefore = body.scrollTop;
     const floorStart = performance.now();
-    flashed.scrollIntoView({ behavior: 'smooth', block: 'center' });
+    (flashed.getClientRects().length ? flashed : block).scrollIntoView({ behavior: 'smooth', block: 'center' });
     flashed.classList.add('flash');
-    const floor = (await frame()) - floorStart;
+    const floorEnd = await frame();
+    const floorMovedAt = await movedAfter(floorBefore, floorStart, floorEnd);
+    const floor = floorMovedAt !== null ? floorEnd - floorStart : null;
     await frames(60);
     flashed.classList.remove('flash');
-    rounds.push({ query, keystroke, handled, rendered, frameStart, finding, floor, flashed: true, moved, id: flashed.id });
+    rounds.push({ query, keystroke, handled, rendered, frameStart, finding, floor, idleFrame, flashed: true, moved, movedAt, floorMovedAt, id: flashed.id });
   }
   document.querySelector('.search-close').click();
   await frames(2);

@@ -168,6 +168,7 @@ async function measureChat(home, memory, withMarkup) {
       longestBeforeRows: before.length ? Math.max(...before) : 0, longestAfterRows: after.length ? Math.max(...after) : 0,
       memoryMiB,
       keystroke: median(search.map((r) => r.keystroke)), keystrokeFloor: median(search.map((r) => r.floor)),
+      idleFrame: median(search.map((r) => r.idleFrame)), floorsStill: search.filter((r) => r.flashed && r.floor === null).length,
       handled: median(search.map((r) => r.handled)), rendered: median(search.map((r) => r.rendered)),
       frameStart: median(search.map((r) => r.frameStart)),
       finding: median(search.map((r) => r.finding)), scan: median(search.map((r) => r.scan)), findingMax: Math.max(...search.map((r) => r.finding ?? 0)),
@@ -232,7 +233,8 @@ for (const count of counts) {
     console.log(`  run ${run + 1}: first rows ${c.firstRows.toFixed(0)} ms, complete ${c.complete.toFixed(0)} ms (scrolled height changed ${c.heightChanges} times), ` +
       `longest gap ${c.longest.toFixed(0)} ms (before rows ${c.longestBeforeRows.toFixed(0)} [${c.beforeGaps}; the click's handler ${c.clickMs.toFixed(0)}], after ${c.longestAfterRows.toFixed(0)}), ` +
       `p95 ${c.p95.toFixed(0)} ms (scrolling the complete list: longest ${c.scrollLongest.toFixed(0)}, p95 ${c.scrollP95.toFixed(0)}; ` +
-      `its blocks put back ${c.refillPerFrame} a frame: longest ${c.refillLongest.toFixed(0)}, p95 ${c.refillP95.toFixed(0)}), keystroke ${c.keystroke.toFixed(0)} ms (floor ${c.keystrokeFloor.toFixed(0)}; ` +
+      `its blocks put back ${c.refillPerFrame} a frame: longest ${c.refillLongest.toFixed(0)}, p95 ${c.refillP95.toFixed(0)}), keystroke ${c.keystroke.toFixed(0)} ms (floor ${c.keystrokeFloor.toFixed(0)}, idle frame ${c.idleFrame.toFixed(0)}` +
+      `${c.floorsStill ? `, ${c.floorsStill} floor jumps that did not move left out` : ''}; ` +
       `handler done at ${c.handled.toFixed(0)}, render at ${c.rendered.toFixed(0)}, frame began at ${c.frameStart.toFixed(0)}), ` +
       `finding ${c.finding.toFixed(1)} ms (max ${c.findingMax.toFixed(1)}; engine's scan ${c.scan.toFixed(1)}), web process ${c.memoryMiB.toFixed(0)} MiB ` +
       `(open result alone ${floors[run].parsedMiB.toFixed(0)}, with an id-only element per message ${floors[run].withIdsMiB.toFixed(0)})` +
@@ -251,7 +253,8 @@ for (const count of counts) {
     `longest gap ${ms(m('refillLongest'))}, 95th percentile ${ms(m('refillP95'))} (the engine's cost of this list growing in view); ` +
     `ratios ${ratio(m('longest'), m('refillLongest'))}, ${ratio(m('p95'), m('refillP95'))}`);
   console.log(`  search keystroke to next frame  ${ms(m('keystroke'))}   floor (smooth jump + class change, same element) ` +
-    `${ms(m('keystrokeFloor'))}   ${ratio(m('keystroke'), m('keystrokeFloor'))}   goal <= 1.20x`);
+    `${ms(m('keystrokeFloor'))}   ${ratio(m('keystroke'), m('keystrokeFloor'))}   goal <= 1.20x` +
+    `   (a frame with nothing to do from the same place ${m('idleFrame').toFixed(0)} ms: ${ratio(m('keystroke'), m('idleFrame'))})`);
   console.log(`  finding the hits alone          ${m('finding').toFixed(2).padStart(5)} ms   floor (the engine's indexOf over the ` +
     `same texts joined) ${m('scan').toFixed(2).padStart(5)} ms   goal <= 5 ms at 200k`);
   console.log(`  web process memory, list full   ${mib(m('memoryMiB'))}   floor (open result alone in a plain page) ` +

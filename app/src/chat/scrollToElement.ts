@@ -11,7 +11,6 @@ const SETTLE_LIMIT_MS = 3000;
 
 const flashTimers = new WeakMap<Element, ReturnType<typeof setTimeout>>();
 let settling: ReturnType<typeof setTimeout> | undefined;
-let aiming = 0;
 
 function scrollingAncestor(el: Element): Element | null {
   for (let node = el.parentElement; node; node = node.parentElement) {
@@ -89,15 +88,10 @@ function aimAt(el: Element, container: Element | null): void {
     el.scrollIntoView({ behavior: 'smooth', block: 'center' });
     return;
   }
-  if (typeof requestAnimationFrame !== 'function') {
-    container.scrollTo({ top: centringTop(el, container), behavior: 'smooth' });
-    return;
-  }
-  // The scroll begins with the next frame rather than now. Begun partway between two frames, a
-  // smooth scroll has already covered part of its way when that frame is drawn, and on a long
-  // chat that first step lands far off and makes the frame that answers a keystroke slow.
-  cancelAnimationFrame(aiming);
-  aiming = requestAnimationFrame(() => {
+  // Begun once the task's other changes are in (the view's render is a microtask queued before
+  // this one): WebKit ends a smooth scroll before its first step when the content changes size
+  // meanwhile, as the hit's day being drawn does.
+  queueMicrotask(() => {
     if (el.isConnected) container.scrollTo({ top: centringTop(el, container), behavior: 'smooth' });
   });
 }
@@ -135,7 +129,6 @@ export function scrollToElement(id: string, flash: boolean): void {
 export function stopSettling(): void {
   clearTimeout(settling);
   settling = undefined;
-  if (typeof cancelAnimationFrame === 'function') cancelAnimationFrame(aiming);
 }
 
 /**
