@@ -1,7 +1,7 @@
 // The folded texts of a conversation as narrow bytes (see narrowText), one after another in a
 // single buffer, and the scan that finds which of them hold a needle. Where the engine has
 // WebAssembly's 128-bit operations the buffer is the kernel's memory and the kernel tries
-// sixteen positions a step (measured in WebKit over 15 MB of texts: 1 ms for a needle found
+// sixty-four positions a step (measured in WebKit over 15 MB of texts: 1 ms for a needle found
 // nowhere, 2-4 ms for one found in a fifth to a third of them, where the engine's own string
 // search takes 11-16 ms). Elsewhere a plain loop does the same work.
 import kernelBytes from './scanKernel.wat';
