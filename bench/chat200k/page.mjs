@@ -235,8 +235,8 @@ export async function typing(queries, measureName, textsPath) {
     await frames(90);
     flashed.classList.remove('flash');
     await toEnd();
-    // The hit's day block was put back to sleep once the view left it, its rows out of rendering:
-    // the engine's jump goes to the block, the nearest box of the hit, at the hit's place.
+    // Once the view left it, the hit's day block was put back to sleep, its rows out of rendering:
+    // the engine's jump then goes to the block, the hit's nearest box, the same far jump to its day.
     const block = flashed.closest('.day-block');
     // From the same place, a frame with nothing to do, for reference.
     const idleStart = performance.now();

@@ -169,6 +169,7 @@ async function measureChat(home, memory, withMarkup) {
       memoryMiB,
       keystroke: median(search.map((r) => r.keystroke)), keystrokeFloor: median(search.map((r) => r.floor)),
       idleFrame: median(search.map((r) => r.idleFrame)), floorsStill: search.filter((r) => r.flashed && r.floor === null).length,
+      movedAt: median(search.map((r) => r.movedAt)), floorMovedAt: median(search.map((r) => r.floorMovedAt)),
       handled: median(search.map((r) => r.handled)), rendered: median(search.map((r) => r.rendered)),
       frameStart: median(search.map((r) => r.frameStart)),
       finding: median(search.map((r) => r.finding)), scan: median(search.map((r) => r.scan)), findingMax: Math.max(...search.map((r) => r.finding ?? 0)),
@@ -234,7 +235,7 @@ for (const count of counts) {
       `longest gap ${c.longest.toFixed(0)} ms (before rows ${c.longestBeforeRows.toFixed(0)} [${c.beforeGaps}; the click's handler ${c.clickMs.toFixed(0)}], after ${c.longestAfterRows.toFixed(0)}), ` +
       `p95 ${c.p95.toFixed(0)} ms (scrolling the complete list: longest ${c.scrollLongest.toFixed(0)}, p95 ${c.scrollP95.toFixed(0)}; ` +
       `its blocks put back ${c.refillPerFrame} a frame: longest ${c.refillLongest.toFixed(0)}, p95 ${c.refillP95.toFixed(0)}), keystroke ${c.keystroke.toFixed(0)} ms (floor ${c.keystrokeFloor.toFixed(0)}, idle frame ${c.idleFrame.toFixed(0)}` +
-      `${c.floorsStill ? `, ${c.floorsStill} floor jumps that did not move left out` : ''}; ` +
+      `${c.floorsStill ? `, ${c.floorsStill} floor jumps that did not move left out` : ''}; the view moved by ${c.movedAt.toFixed(0)} (floor ${c.floorMovedAt.toFixed(0)}); ` +
       `handler done at ${c.handled.toFixed(0)}, render at ${c.rendered.toFixed(0)}, frame began at ${c.frameStart.toFixed(0)}), ` +
       `finding ${c.finding.toFixed(1)} ms (max ${c.findingMax.toFixed(1)}; engine's scan ${c.scan.toFixed(1)}), web process ${c.memoryMiB.toFixed(0)} MiB ` +
       `(open result alone ${floors[run].parsedMiB.toFixed(0)}, with an id-only element per message ${floors[run].withIdsMiB.toFixed(0)})` +
