@@ -181,18 +181,6 @@ export async function typing(queries, measureName, textsPath) {
     body.scrollTop = body.scrollHeight;
     await frames(3);
   };
-  // The floor of the hit finding: the engine's own scan for every occurrence of each folded query
-  // in one string of all the texts, folded and joined the same way.
-  const fold = (text) => text.normalize('NFD').replace(/\p{Diacritic}/gu, '').toLowerCase();
-  let joined = fold(await window.kivoraHost.invoke('fs.read_text_file', { path: textsPath }));
-  const scans = queries.map((query) => {
-    const needle = fold(query);
-    const start = performance.now();
-    let found = 0;
-    for (let at = joined.indexOf(needle); at >= 0; at = joined.indexOf(needle, at + needle.length)) found++;
-    return { ms: performance.now() - start, found };
-  });
-  joined = null;
   document.querySelector('.header-actions .hbtn').click();
   await frames(2);
   const field = document.querySelector('.searchbar input');
@@ -254,6 +242,18 @@ export async function typing(queries, measureName, textsPath) {
   }
   document.querySelector('.search-close').click();
   await frames(2);
+  // The floor of the hit finding: the engine's own scan for every occurrence of each folded query
+  // in one string of all the texts, folded and joined the same way. After the keystrokes, so that
+  // the collection of its hundred megabytes of strings falls on none of them.
+  const fold = (text) => text.normalize('NFD').replace(/\p{Diacritic}/gu, '').toLowerCase();
+  const joined = fold(await window.kivoraHost.invoke('fs.read_text_file', { path: textsPath }));
+  const scans = queries.map((query) => {
+    const needle = fold(query);
+    const start = performance.now();
+    let found = 0;
+    for (let at = joined.indexOf(needle); at >= 0; at = joined.indexOf(needle, at + needle.length)) found++;
+    return { ms: performance.now() - start, found };
+  });
   rounds.forEach((round, i) => Object.assign(round, { scan: scans[i].ms, scanFound: scans[i].found }));
   // As text: the driver fails to read some of the figures back as numbers.
   return JSON.stringify(rounds);
