@@ -181,6 +181,16 @@ export async function typing(queries, measureName, textsPath) {
     body.scrollTop = body.scrollHeight;
     await frames(3);
   };
+  // When the view first shows a jump begun at `began` from scroll position `from`, given the end of
+  // the frame after it: the end of the first frame after which it has moved (a smooth scroll begun
+  // with a frame shows its first step in the frame after), or null.
+  const movedAfter = async (from, began, ended) => {
+    for (let i = 0; i < 6; i++) {
+      if (body.scrollTop !== from) return ended - began;
+      ended = await frame();
+    }
+    return body.scrollTop !== from ? ended - began : null;
+  };
   document.querySelector('.header-actions .hbtn').click();
   await frames(2);
   const field = document.querySelector('.searchbar input');
@@ -202,15 +212,6 @@ export async function typing(queries, measureName, textsPath) {
     });
     const keystroke = (await frame()) - start;
     const flashed = document.querySelector('.flash');
-    // When the view first shows the jump: the end of the first frame after which it has moved (a
-    // smooth scroll begun with a frame shows its first step in the frame after), or null.
-    const movedAfter = async (from, start, ended) => {
-      for (let i = 0; i < 6; i++) {
-        if (body.scrollTop !== from) return ended - start;
-        ended = await frame();
-      }
-      return body.scrollTop !== from ? ended - start : null;
-    };
     const movedAt = await movedAfter(before, start, start + keystroke);
     const moved = movedAt !== null;
     const [entry] = performance.getEntriesByName(measureName);
