@@ -9,6 +9,7 @@
 #include "dialogs.h"
 #include "shell/navigation.h"
 #include "shell/plugins.h"
+#include "painting.h"
 
 namespace shell {
 namespace gtk {
@@ -160,6 +161,7 @@ bool finish_pending_work(App& app) {
 std::optional<std::string> run_backend(Runtime& runtime, const AppConfig& config, const RunOptions& options) {
   g_set_prgname(config.identity.identifier.c_str());
   g_set_application_name(config.identity.product_name.c_str());
+  gtk::choose_painting();
   if (!gtk_init_check(nullptr, nullptr)) return "failed to initialize GTK: cannot open display";
   gtk_window_set_default_icon_name(config.identity.identifier.c_str());
 
