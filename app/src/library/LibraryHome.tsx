@@ -4,6 +4,8 @@ import { translate } from '../i18n/catalogue';
 import { LocaleSwitch } from '../i18n/LocaleSwitch';
 import { pickMemoryFile } from '../host/memory';
 import { isMemoryFile, useFileDrop } from '../dragDrop';
+import { warmChatFonts } from '../chat/fontWarmup';
+import { soon } from '../chat/soon';
 import type { LibraryEntry } from './entry';
 import { StarMark } from './StarMark';
 
@@ -66,6 +68,9 @@ export function LibraryHome({
     (file) => void importing(async () => onImportBytes?.(new Uint8Array(await file.arrayBuffer()))),
     !busy && onImportBytes !== undefined,
   );
+
+  // While the library waits for a click, the chat's fonts are looked up (see fontWarmup).
+  useEffect(() => soon(warmChatFonts), []);
 
   useEffect(() => {
     if (startupPath === null) return;
