@@ -7,9 +7,9 @@
 
 #include "app.h"
 #include "dialogs.h"
+#include "painting.h"
 #include "shell/navigation.h"
 #include "shell/plugins.h"
-#include "painting.h"
 
 namespace shell {
 namespace gtk {
