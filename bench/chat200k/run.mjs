@@ -112,24 +112,9 @@ async function homeWithLibrary(memory) {
 
 /** Resident memory of the app's web process, in MiB. */
 function webProcessMiB(app) {
-  const appPid = app.appPid();
-  const children = (pid) => {
-    const found = [];
-    for (const entry of fs.readdirSync('/proc')) {
-      if (!/^\d+$/.test(entry)) continue;
-      try {
-        const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
-        if (Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]) === pid) found.push(Number(entry));
-      } catch {
-        // ended meanwhile
-      }
-    }
-    return found;
-  };
   let largest = 0;
-  for (const pid of children(appPid)) {
+  for (const pid of app.webProcessPids()) {
     const status = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
-    if (!/^Name:\s+WebKitWebProces/m.test(status)) continue;
     largest = Math.max(largest, Number(/^VmRSS:\s+(\d+)/m.exec(status)[1]) / 1024);
   }
   return largest;

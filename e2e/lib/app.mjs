@@ -20,6 +20,7 @@
 //     .asyncScript(fn, ...args)  run an async function in the page and wait for its result
 //     .fetch(url)         -> { status, headers: [[name, value]...], size, text } as the page's fetch sees it
 //     .appPid()           the app's process id
+//     .webProcessPids()   the ids of the app's web processes
 //     .restart(options?, { by }?)  close this run (as .close({ by })) and launch again with the same HOME
 //                         (and the same options unless given)
 //     .close({ by }?)     end the app as a user does and check that it ended cleanly: exit status 0 and no
@@ -104,21 +105,28 @@ async function freePort() {
   return port;
 }
 
-// The processes of a process group, read from /proc.
-function groupMembers(pgid) {
-  const members = [];
+// Every live process as /proc/<pid>/stat gives it: id, command name (up to 15 characters), parent and group.
+function processes() {
+  const found = [];
   for (const entry of fs.readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
     try {
       const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
       // Fields after the command name (which may hold spaces): state, ppid, pgrp...
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      if (Number(fields[2]) === pgid && fields[0] !== 'Z') members.push(Number(entry));
+      if (fields[0] === 'Z') continue;
+      const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+      found.push({ pid: Number(entry), name, ppid: Number(fields[1]), pgrp: Number(fields[2]) });
     } catch {
       // the process ended while we looked
     }
   }
-  return members;
+  return found;
+}
+
+// The processes of a process group.
+function groupMembers(pgid) {
+  return processes().filter((p) => p.pgrp === pgid).map((p) => p.pid);
 }
 
 function killGroup(child, signal = 'SIGTERM') {
@@ -285,6 +293,12 @@ class App {
         return false;
       }
     });
+  }
+
+  // The app's web processes: its children that WebKit named WebKitWebProcess.
+  webProcessPids() {
+    const appPid = this.appPid();
+    return processes().filter((p) => p.ppid === appPid && p.name.startsWith('WebKitWebProces')).map((p) => p.pid);
   }
 
   // The folders of decrypted documents this run's app could have left behind.

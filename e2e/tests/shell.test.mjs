@@ -37,18 +37,7 @@ describe('window', () => {
   });
 
   test('paints on the CPU where there is no GPU render node, and only there', () => {
-    const parentOf = (pid) => {
-      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-      return Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-    };
-    const appPid = app.appPid();
-    const webProcess = fs.readdirSync('/proc').filter((entry) => /^\d+$/.test(entry)).find((pid) => {
-      try {
-        return parentOf(pid) === appPid && fs.readFileSync(`/proc/${pid}/comm`, 'utf8').startsWith('WebKitWebProces');
-      } catch {
-        return false; // ended meanwhile
-      }
-    });
+    const [webProcess] = app.webProcessPids();
     assert.ok(webProcess, 'the web process');
     const environment = fs.readFileSync(`/proc/${webProcess}/environ`, 'utf8').split('\0');
     const gpu = fs.existsSync('/dev/dri') && fs.readdirSync('/dev/dri').some((name) => name.startsWith('renderD'));
