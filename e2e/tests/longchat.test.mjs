@@ -1,7 +1,6 @@
 // A chat long enough to reach the page in pieces, in the real desktop app: the first rows show while
 // the rest arrive, and then every message and day is there once, searchable and reachable by a jump.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import { after, before, describe, it } from 'node:test';
 import { launchApp, packMemory } from '../lib/app.mjs';
 
@@ -26,13 +25,6 @@ const { messages } = conversation();
 const days = new Set(messages.map((m) => m.ts.slice(0, 10)));
 let app;
 let memory;
-
-/** The id the host gives a memory file: 64-bit FNV-1a of its bytes, in hexadecimal. */
-function memoryIdOf(bytes) {
-  let hash = 0xcbf29ce484222325n;
-  for (const byte of bytes) hash = ((hash ^ BigInt(byte)) * 0x100000001b3n) & 0xffffffffffffffffn;
-  return hash.toString(16).padStart(16, '0');
-}
 
 before(async () => {
   memory = await packMemory({
@@ -102,17 +94,22 @@ describe('a chat whose pieces stop coming', () => {
   });
 
   it('keeps what came and says the rest is missing when the pieces stop coming', async () => {
-    const id = memoryIdOf(fs.readFileSync(memory));
-    // The memory is closed as soon as its first rows are in: the page asks for the next piece only after that.
-    await cut.script((memoryId) => {
-      const observer = new MutationObserver(() => {
-        if (!document.getElementById('m0')) return;
-        observer.disconnect();
-        void window.kivoraHost.invoke('close_kivora', { id: memoryId });
-      });
-      observer.observe(document.body, { childList: true, subtree: true });
+    // The host serves commands side by side, and the page may ask for the first piece before its first
+    // rows are drawn (an import first copies the file and writes the library). So the page's first ask
+    // for a piece closes the memory instead, and goes to the host only once the close is done: the host
+    // then refuses it, as it does for a memory closed under a chat still filling.
+    await cut.script(() => {
+      const handler = window.webkit.messageHandlers.kivora;
+      const post = handler.postMessage.bind(handler);
+      let closed = null;
+      handler.postMessage = (message) => {
+        if (!message.startsWith('chat_messages\n')) return post(message);
+        const { id } = JSON.parse(message.slice(message.indexOf('\n') + 1));
+        closed ??= post(`close_kivora\n${JSON.stringify({ id })}`);
+        return closed.then(() => post(message));
+      };
       document.querySelector('.kv-open').click();
-    }, id);
+    });
     await cut.until(() => document.querySelector('.arrival-cut-short') !== null, 'the notice that the rest is missing');
     // The open result brought the first 200 messages; no piece after them came.
     await cut.until(() => document.getElementById('m199') !== null, 'the messages that came');
