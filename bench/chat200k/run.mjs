@@ -121,7 +121,7 @@ function webProcessMiB(app) {
 }
 
 async function launch(home) {
-  const app = await launchApp({ home });
+  const app = await launchApp({ home, commandLimitMs: 11 * 60 * 1000 });
   await app.driver.manage().setTimeouts({ script: 10 * 60 * 1000 });
   await app.until(() => document.querySelector('.kv-list li button') !== null, 'the library entry');
   return app;

@@ -9,6 +9,8 @@
 //     options.home        reuse a HOME made by an earlier launch (restart); default: a new temporary one
 //     options.masterKey   the master key setting; default TEST_MASTER_KEY; null leaves it unset
 //     options.waitForBridge  default true: wait for window.kivoraHost
+//     options.commandLimitMs  longest wait for one WebDriver command's answer (default two minutes); past it
+//                         the command fails with what the app's processes were doing
 //     options.userEnv     run in the caller's own HOME/XDG folders and master key setting instead of temporary
 //                         ones (for ./run.sh without a display); home, masterKey and the ALSA sink are not touched
 //   App
@@ -43,7 +45,7 @@
 //
 // One Xvfb display is started per test process (so ctest can run test files in parallel); each launch gets
 // its own WebKitWebDriver on a free port. Media plays into a null ALSA sink configured in the HOME.
-import { spawn, execFile } from 'node:child_process';
+import { spawn, execFile, execFileSync } from 'node:child_process';
 import { once } from 'node:events';
 import fs from 'node:fs';
 import net from 'node:net';
@@ -70,6 +72,8 @@ const RECORDED_RUN = path.join(path.dirname(fileURLToPath(import.meta.url)), 're
 export const APP_ID = 'app.kivorachat.desktop';
 // A key for tests only; every fixture is packed with it.
 export const TEST_MASTER_KEY = '00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff';
+// Longest wait for the answer to one WebDriver command; a launch may set its own (`commandLimitMs`).
+const COMMAND_LIMIT_MS = 120000;
 
 const tempDirs = [];
 const cleanups = [];
@@ -145,6 +149,60 @@ async function stopGroup(child, graceMs = 3000) {
   const timer = setTimeout(() => killGroup(child, 'SIGKILL'), graceMs);
   await exited;
   clearTimeout(timer);
+}
+
+/**
+ * What the processes of a group are doing: each one's state and the kernel call it waits in, and the
+ * threads' stacks of the app and its web processes when gdb is at hand.
+ */
+function groupReport(pgid) {
+  const members = groupMembers(pgid);
+  if (members.length === 0) return '(no process left in the group)';
+  const run = (command, args) => {
+    try {
+      return execFileSync(command, args, { encoding: 'utf8', timeout: 30000, stdio: ['ignore', 'pipe', 'ignore'] });
+    } catch (error) {
+      return String(error.stdout || '');
+    }
+  };
+  const lines = [run('ps', ['-o', 'pid,ppid,stat,wchan:32,etimes,args', '-p', members.join(',')])];
+  for (const pid of members) {
+    let name = '';
+    try {
+      name = fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
+    } catch {
+      continue;
+    }
+    if (name !== 'kivorachat' && !name.startsWith('WebKitWebProces')) continue;
+    const stacks = run('gdb', ['-p', String(pid), '-batch', '-ex', 'thread apply all bt 12'])
+      .split('\n').filter((line) => /^(Thread|#)/.test(line));
+    if (stacks.length) lines.push(`${name} ${pid}:`, ...stacks);
+  }
+  return lines.join('\n');
+}
+
+/**
+ * Sends WebDriver commands, failing one that has no answer after `limitMs`: a page or driver that
+ * stops answering then fails its test at once, saying what the app's processes were doing, instead
+ * of holding it until the test run's own time limit with nothing printed.
+ */
+class BoundedExecutor extends Executor {
+  constructor(client, limitMs, pgid) {
+    super(client);
+    this.limitMs = limitMs;
+    this.pgid = pgid;
+  }
+
+  execute(command) {
+    let timer;
+    const stalled = new Promise((_resolve, reject) => {
+      timer = setTimeout(() => {
+        reject(new Error(`WebDriver gave no answer to ${command.getName()} within ${this.limitMs / 1000} s; ` +
+          `the app's processes:\n${groupReport(this.pgid)}`));
+      }, this.limitMs);
+    });
+    return Promise.race([super.execute(command), stalled]).finally(() => clearTimeout(timer));
+  }
 }
 
 let displayPromise = null;
@@ -423,7 +481,8 @@ export async function launchApp(options = {}) {
   ]);
   let driver;
   try {
-    driver = WebDriver.createSession(new Executor(new HttpClient(server)), capabilities);
+    const executor = new BoundedExecutor(new HttpClient(server), options.commandLimitMs ?? COMMAND_LIMIT_MS, driverProcess.pid);
+    driver = WebDriver.createSession(executor, capabilities);
     await driver.getSession();
   } catch (e) {
     await stopGroup(driverProcess);
