@@ -205,7 +205,10 @@ async function again(measure) {
 }
 
 const generate = await loadGenerator();
-console.log(`Desktop app, ${os.cpus().length} cores, load ${os.loadavg()[0].toFixed(1)}; medians of ${runs} fresh instances`);
+// The cores this run may use (a run pinned with taskset uses fewer than the machine has).
+const usable = os.availableParallelism();
+const cores = usable < os.cpus().length ? `${usable} of ${os.cpus().length} cores` : `${usable} cores`;
+console.log(`Desktop app, ${cores}, load ${os.loadavg()[0].toFixed(1)}; medians of ${runs} fresh instances`);
 for (const count of counts) {
   const memory = await packChat(generate, count);
   const home = await homeWithLibrary(memory);
