@@ -14,8 +14,8 @@ export const PIECE_MESSAGES = 2000;
 
 /**
  * Appends the `rest` messages that follow those already in `messages`, piece after piece, to that
- * same list, starting once the page has drawn its first rows. A piece that fails to come ends the
- * arrival there, cut short: the list stays as it is, and the chat says that the rest is missing.
+ * same list, starting after the page's next frame. A piece that fails to come ends the arrival
+ * there, cut short: the list stays as it is, and the chat says that the rest is missing.
  */
 export function arriveInPieces(messages: Message[], rest: number, fetch: FetchMessages): MessageArrival {
   const total = messages.length + rest;
@@ -31,10 +31,12 @@ export function arriveInPieces(messages: Message[], rest: number, fetch: FetchMe
     }
   };
   const more = async () => {
-    // The first rows are drawn before the first piece is asked for; after that each piece is asked
-    // for as soon as the one before is in. WebKit may run several replies ahead of one frame (up to
-    // nine at 200,000 messages), but waiting for a frame before each piece made the whole list take
-    // almost twice as long to arrive.
+    // The first piece is asked for once the page has drawn a frame, which holds the first rows of a
+    // chat shown as soon as it opens (an import first stores its copy of the file, and may take its
+    // first pieces before its rows are drawn). After that each piece is asked for as soon as the one
+    // before is in. WebKit may run several replies ahead of one frame (up to nine at 200,000
+    // messages), but waiting for a frame before each piece made the whole list take almost twice as
+    // long to arrive.
     await turn();
     while (messages.length < total) {
       let piece: Message[];
