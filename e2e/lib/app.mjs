@@ -444,10 +444,61 @@ class App {
   }
 }
 
+// The inodes of the sockets listening on 127.0.0.1:`port`, from the kernel's table.
+function listeningInodes(port) {
+  const local = `0100007F:${port.toString(16).toUpperCase().padStart(4, '0')}`;
+  const inodes = new Set();
+  for (const line of fs.readFileSync('/proc/net/tcp', 'utf8').split('\n').slice(1)) {
+    const [, address, , state, , , , , , inode] = line.trim().split(/\s+/);
+    if (address === local && state === '0A') inodes.add(inode);
+  }
+  return inodes;
+}
+
+// Whether process `pid` holds a socket listening on 127.0.0.1:`port`.
+function listensOn(pid, port) {
+  const inodes = listeningInodes(port);
+  if (inodes.size === 0) return false;
+  try {
+    return fs.readdirSync(`/proc/${pid}/fd`).some((fd) => {
+      try {
+        return inodes.has(/^socket:\[(\d+)\]$/.exec(fs.readlinkSync(`/proc/${pid}/fd/${fd}`))?.[1]);
+      } catch {
+        return false;
+      }
+    });
+  } catch {
+    return false;
+  }
+}
+
+/**
+ * Starts a WebKitWebDriver on a free port and waits until that very process listens there. The port
+ * is free when picked, but test processes running side by side may pick the same one: the driver
+ * that loses it ends, and a harness that only knocked on the port would start its app through the
+ * other test's driver, in that test's HOME. Then it tries again on another port.
+ */
+async function startDriver(env) {
+  for (let attempt = 1; ; attempt++) {
+    const port = await freePort();
+    const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
+      env,
+      stdio: ['ignore', 'ignore', process.env.KIVORA_E2E_VERBOSE ? 'inherit' : 'ignore'],
+      detached: true,
+    });
+    cleanups.push(() => killGroup(driverProcess, 'SIGKILL'));
+    // A test that fails before closing its app must not keep this process alive: the exit handler stops it.
+    driverProcess.unref();
+    const ended = () => driverProcess.exitCode !== null || driverProcess.signalCode !== null;
+    const outcome = await waitFor(() => (ended() ? 'ended' : listensOn(driverProcess.pid, port) && 'listening'), 'WebKitWebDriver');
+    if (outcome === 'listening') return { driverProcess, port };
+    if (attempt === 3) throw new Error(`WebKitWebDriver ended before it listened, on ${attempt} ports in turn`);
+  }
+}
+
 export async function launchApp(options = {}) {
   if (!fs.existsSync(APP_BINARY)) throw new Error(`${APP_BINARY} is missing: build the default preset first`);
   const home = options.userEnv ? os.homedir() : options.home || makeHome();
-  const port = await freePort();
   const env = options.userEnv ? { ...process.env } : testEnv(home, options.masterKey);
   const statusFile = path.join(tempDir('kivora-status-'), 'status');
   const displayName = await display();
@@ -455,26 +506,8 @@ export async function launchApp(options = {}) {
     KIVORA_E2E_APP: APP_BINARY,
     KIVORA_E2E_STATUS_FILE: statusFile,
   });
-  const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
-    env,
-    stdio: ['ignore', 'ignore', process.env.KIVORA_E2E_VERBOSE ? 'inherit' : 'ignore'],
-    detached: true,
-  });
-  cleanups.push(() => killGroup(driverProcess, 'SIGKILL'));
-  // A test that fails before closing its app must not keep this process alive: the exit handler stops it.
-  driverProcess.unref();
+  const { driverProcess, port } = await startDriver(env);
   const server = `http://127.0.0.1:${port}`;
-  await waitFor(
-    () =>
-      new Promise((resolve) => {
-        const socket = net.connect(port, '127.0.0.1', () => {
-          socket.end();
-          resolve(true);
-        });
-        socket.on('error', () => resolve(false));
-      }),
-    'WebKitWebDriver',
-  );
 
   const capabilities = new Map([
     ['webkitgtk:browserOptions', { binary: RECORDED_RUN, args: ['--automation', ...(options.args || [])] }],
