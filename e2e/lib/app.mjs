@@ -156,7 +156,7 @@ async function stopGroup(child, graceMs = 3000) {
  * threads' stacks of the app and its web processes when gdb is at hand.
  */
 function groupReport(pgid) {
-  const members = groupMembers(pgid);
+  const members = processes().filter((p) => p.pgrp === pgid);
   if (members.length === 0) return '(no process left in the group)';
   const run = (command, args) => {
     try {
@@ -165,14 +165,8 @@ function groupReport(pgid) {
       return String(error.stdout || '');
     }
   };
-  const lines = [run('ps', ['-o', 'pid,ppid,stat,wchan:32,etimes,args', '-p', members.join(',')])];
-  for (const pid of members) {
-    let name = '';
-    try {
-      name = fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
-    } catch {
-      continue;
-    }
+  const lines = [run('ps', ['-o', 'pid,ppid,stat,wchan:32,etimes,args', '-p', members.map((p) => p.pid).join(',')])];
+  for (const { pid, name } of members) {
     if (name !== 'kivorachat' && !name.startsWith('WebKitWebProces')) continue;
     const stacks = run('gdb', ['-p', String(pid), '-batch', '-ex', 'thread apply all bt 12'])
       .split('\n').filter((line) => /^(Thread|#)/.test(line));
