@@ -16,6 +16,34 @@ export interface Attachment {
   mediaKey: string | null;
   kind: AttachmentKind;
   omitted: boolean;
+  /** A document's name when the export gives it beside a left-out file. */
+  title?: string;
+  /** Media sent to be viewed once: the export never carries it. */
+  viewOnce?: boolean;
+}
+
+/** A place shared in the chat: a pin, or a named place. */
+export interface SharedLocation {
+  lat: number;
+  lng: number;
+  name?: string;
+  url: string;
+}
+
+export interface PollOption {
+  text: string;
+  votes: number;
+}
+
+export interface Poll {
+  question: string;
+  options: PollOption[];
+}
+
+export interface CallRecord {
+  media: 'voice' | 'video';
+  missed: boolean;
+  group: boolean;
 }
 
 export interface Message {
@@ -27,6 +55,13 @@ export interface Message {
   attachment?: Attachment;
   edited?: boolean;
   raw?: string;
+  /** A message its sender deleted: kind "text", no `text`. */
+  deleted?: boolean;
+  location?: SharedLocation;
+  poll?: Poll;
+  call?: CallRecord;
+  /** The export's "Waiting for this message": its text never reached the phone. */
+  waiting?: boolean;
 }
 
 export interface ChatDocument {
