@@ -23,6 +23,14 @@ function link(url: string, text: string): HTMLAnchorElement {
   return a;
 }
 
+/** The line for media left out of the export, under the document's name when the export gave it. */
+function omittedNote(att: Attachment, locale: Locale): HTMLElement {
+  const note = element('div', 'media-missing');
+  if (att.title) note.appendChild(element('div', 'doc-title', `📄 ${att.title}`));
+  note.appendChild(document.createTextNode(`📎 ${translate(locale, 'chat.media_missing')}`));
+  return note;
+}
+
 /**
  * The attachment of a bubble. Voice notes and videos hold state and are small Preact trees, given
  * here as the tree to mount; everything else is plain markup built directly, which is several
@@ -30,7 +38,7 @@ function link(url: string, text: string): HTMLAnchorElement {
  * by the list's one delegated listener (`photoUrlAt`).
  */
 export function attachmentContent(att: Attachment, media: MediaResolver, locale: Locale): HTMLElement | VNode {
-  if (att.omitted) return element('div', 'media-missing', `📎 ${translate(locale, 'chat.media_missing')}`);
+  if (att.omitted) return omittedNote(att, locale);
   const url = media.has(att.fileName) ? media.url(att.fileName) : undefined;
   if (url === undefined) {
     return element('div', 'media-missing', `📎 ${translate(locale, 'chat.file_missing')} ${att.fileName}`);

@@ -14,6 +14,8 @@ import { MessageList } from './MessageList';
 import { scrollToElement, scrollToEnd, scrollToStart, stopSettling } from './scrollToElement';
 import { SearchBar } from './SearchBar';
 import { useSearch } from './useSearch';
+import { searchedText } from './kinds/shownTexts';
+import { ownSideOf } from './ownSide';
 import { focusSearchField, useChatKeys } from './useChatKeys';
 import { useMatchHighlight } from './useMatchHighlight';
 import { usePhotoGallery } from './usePhotoGallery';
@@ -65,7 +67,11 @@ export function ChatView(props: ChatViewProps) {
   const listReady = useListReady(messages);
   /** Scrolls to an element, waiting for the list to finish drawing when it is not there yet. */
   const jump = useCallback((id: string, flash: boolean) => listReady.whenPresent(id, () => scrollToElement(id, flash)), [listReady]);
-  const search = useSearch(allMessages, jump, listReady.afterRendered);
+  const searchedTextOf = useMemo(() => {
+    const own = ownSideOf(meSender);
+    return (msg: Message) => searchedText(msg, own(msg.sender), locale);
+  }, [meSender, locale]);
+  const search = useSearch(allMessages, jump, listReady.afterRendered, searchedTextOf);
   useMatchHighlight(search.isOpen, search.query, search.hits, search.position, listReady.afterRendered);
 
   const dateIndex = useMemo(() => {

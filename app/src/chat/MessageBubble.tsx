@@ -4,6 +4,7 @@ import { timeOfDay } from '../records';
 import { translate } from '../i18n/catalogue';
 import { nameColourIndex } from '../skins/uiColors';
 import { attachmentContent } from './AttachmentView';
+import { appendKindContent, viewOnceChip } from './kinds/kindContent';
 import { element } from './element';
 import type { RowTemplates } from './rowTemplates';
 import { textBlock } from './textBlock';
@@ -44,8 +45,15 @@ function senderLabel(name: string): HTMLElement {
   return label;
 }
 
+/** The bubble's classes: its side, and what kind of bubble it is when it is not a plain one. */
+function bubbleClass(msg: Message, side: string): string {
+  if (msg.attachment?.kind === 'sticker' && !msg.attachment.viewOnce) return `bubble ${side} sticker`;
+  return msg.waiting && !msg.deleted ? `bubble ${side} waiting` : `bubble ${side}`;
+}
+
 function drawRow(row: HTMLElement, { msg, media, mine, locale, mounted, templates }: MessageBubbleProps): void {
-  if (msg.kind === 'system') {
+  // A call the export gives as a notice is still the caller's: it goes on the caller's side.
+  if (msg.kind === 'system' && !msg.call) {
     row.classList.add('system');
     row.appendChild(element('span', '', msg.text ?? ''));
     return;
@@ -55,8 +63,9 @@ function drawRow(row: HTMLElement, { msg, media, mine, locale, mounted, template
   const time = timeOfDay(msg.ts);
   if (templates?.draw(row, msg, side, time)) return;
   const att = msg.attachment;
-  const bubble = element('div', att?.kind === 'sticker' ? `bubble ${side} sticker` : `bubble ${side}`);
-  if (att) {
+  const bubble = element('div', bubbleClass(msg, side));
+  if (att?.viewOnce) bubble.appendChild(viewOnceChip(att, locale));
+  else if (att) {
     const content = attachmentContent(att, media, locale);
     if (content instanceof HTMLElement) bubble.appendChild(content);
     else {
@@ -64,7 +73,8 @@ function drawRow(row: HTMLElement, { msg, media, mine, locale, mounted, template
       mounted?.push(bubble);
     }
   }
-  if (msg.text) bubble.appendChild(textBlock(msg.text));
+  appendKindContent(bubble, msg, mine, locale);
+  if (msg.text && !msg.deleted) bubble.appendChild(textBlock(msg.text));
   const meta = element('div', 'meta');
   if (msg.edited) meta.appendChild(element('span', 'edited', translate(locale, 'chat.edited')));
   meta.appendChild(element('span', 'time', time));

@@ -1,11 +1,11 @@
 import { memo } from 'preact/compat';
 import { useLayoutEffect, useRef } from 'preact/hooks';
 import type { Locale, MediaResolver, Message, MessageArrival } from '../records';
-import { isOwnMessage } from '../records';
 import { longDate } from './dates';
 import { photoUrlAt } from './AttachmentView';
 import { dayBlockAt, estimateListHeight, type DayBlock } from './dayBlocks';
 import { drawMessage, unmountAttachment } from './MessageBubble';
+import { ownSideOf } from './ownSide';
 import { appendRowStubs } from './rowStubs';
 import { RowTemplates } from './rowTemplates';
 import { blockSleeper } from './sleepingBlocks';
@@ -46,16 +46,6 @@ type BlockContext = Omit<Props, 'messages' | 'arrival' | 'onRendered' | 'onOpenI
   /** Sender of the incoming run the last drawn message belongs to; null after anything else. */
   runSender: string | null;
 };
-
-/** The own-side rule, worked out once per sender rather than once per message. */
-function ownSideOf(meSender: string): (sender: string | null) => boolean {
-  const known = new Map<string | null, boolean>();
-  return (sender) => {
-    let own = known.get(sender);
-    if (own === undefined) known.set(sender, (own = isOwnMessage(sender, meSender)));
-    return own;
-  };
-}
 
 /** A block's element, holding its separator and its messages' empty rows, and what draws the rows. */
 function blockElement(block: DayBlock, ctx: BlockContext): { el: HTMLElement; draw: () => void } {

@@ -26,12 +26,18 @@ const ATTACHMENT_HEIGHT: Record<string, number> = {
   image: 240, sticker: 134, audio: 44, video: 200, vcard: 42, document: 42, unknown: 42,
 };
 const MISSING_HEIGHT = 20;
+/** A poll's question and total, and each of its options with its bar. */
+const POLL_HEIGHT = 48;
+const POLL_OPTION_HEIGHT = 36;
+const LOCATION_HEIGHT = 56;
 
 export function estimateMessageHeight(msg: Message): number {
   if (msg.kind === 'system') return 44;
   let height = ROW_BASE_HEIGHT;
   const att = msg.attachment;
   if (att) height += att.omitted ? MISSING_HEIGHT : ATTACHMENT_HEIGHT[att.kind] ?? MISSING_HEIGHT;
+  if (msg.poll) height += POLL_HEIGHT + POLL_OPTION_HEIGHT * (Array.isArray(msg.poll.options) ? msg.poll.options.length : 0);
+  else if (msg.location) height += LOCATION_HEIGHT;
   const text = msg.text;
   if (text) {
     // Wrapped lines plus one per line break: close enough, and cheap over a whole conversation.

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { highlightMatches, messageTextElement } from './highlightDom';
+import { highlightMatches, messageTextElements } from './highlightDom';
 import { textBlock } from './textBlock';
 
 function row(text: string): HTMLElement {
@@ -21,7 +21,7 @@ const marks = (el: Element) => [...el.querySelectorAll('mark')].map((m) => m.tex
 describe('highlightMatches', () => {
   it('marks the original characters of every match and nothing outside the text block', () => {
     const message = row('Vamos al Café Central, el café de siempre');
-    const block = messageTextElement(message)!;
+    const block = messageTextElements(message)[0];
     highlightMatches(block, 'cafe');
     expect(marks(message)).toEqual(['Café', 'café']);
     expect(block.textContent).toBe('Vamos al Café Central, el café de siempre');
@@ -30,7 +30,7 @@ describe('highlightMatches', () => {
 
   it('puts the very same nodes back when undone', () => {
     const message = row('hola https://example.com/cafe, ¿café?');
-    const block = messageTextElement(message)!;
+    const block = messageTextElements(message)[0];
     const before = [...block.childNodes].map((piece) => [piece, piece.firstChild]);
     const undo = highlightMatches(block, 'cafe');
     expect(marks(message)).toEqual(['cafe', 'café']);
@@ -44,7 +44,7 @@ describe('highlightMatches', () => {
 
   it('marks a match that runs across a link and the text after it', () => {
     const message = row('ver https://a.b/x hoy');
-    const block = messageTextElement(message)!;
+    const block = messageTextElements(message)[0];
     highlightMatches(block, 'x ho');
     expect(marks(message)).toEqual(['x', ' ho']);
     expect(block.querySelector('a mark')!.textContent).toBe('x');
@@ -52,7 +52,7 @@ describe('highlightMatches', () => {
 
   it('inserts message text as text, never as markup', () => {
     const message = row('<b>negrita</b> y <img src=x onerror=alert(1)>');
-    const block = messageTextElement(message)!;
+    const block = messageTextElements(message)[0];
     highlightMatches(block, 'negrita');
     expect(block.querySelector('b, img')).toBeNull();
     expect(marks(message)).toEqual(['negrita']);
@@ -65,7 +65,7 @@ describe('highlightMatches', () => {
     const label = document.createElement('span');
     label.textContent = 'Ana cambió el asunto';
     notice.appendChild(label);
-    expect(messageTextElement(notice)).toBe(label);
+    expect(messageTextElements(notice)).toEqual([label]);
     const node = label.firstChild;
     highlightMatches(label, 'zz')();
     expect(label.firstChild).toBe(node);
@@ -80,6 +80,6 @@ describe('highlightMatches', () => {
     bubble.className = 'bubble out';
     bubble.appendChild(document.createElement('div')).className = 'meta';
     message.appendChild(bubble);
-    expect(messageTextElement(message)).toBeNull();
+    expect(messageTextElements(message)).toEqual([]);
   });
 });

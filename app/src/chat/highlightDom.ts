@@ -2,11 +2,15 @@
 // alone so that nothing else of the conversation is drawn again. Everything is built from text
 // nodes and `mark` elements; the text is never parsed as markup.
 import { matchRanges, type TextRange } from './highlight';
+import { SHOWN_TEXT_CLASSES } from './kinds/kindContent';
 
-/** The element that holds a message's text: a bubble's text block, or a system notice's label. */
-export function messageTextElement(message: Element): Element | null {
-  if (message.classList.contains('system')) return message.querySelector(':scope > span');
-  return message.querySelector(':scope > .bubble > .text');
+/** A bubble's pieces that show text search finds: its text block, and what a poll, place, call … shows. */
+const BUBBLE_TEXTS = [':scope > .bubble > .text', ...SHOWN_TEXT_CLASSES.map((name) => `:scope > .bubble .${name}`)].join(', ');
+
+/** The elements that hold a message's texts: a bubble's shown pieces, or a system notice's label. */
+export function messageTextElements(message: Element): Element[] {
+  if (message.classList.contains('system')) return [...message.querySelectorAll(':scope > span')];
+  return [...message.querySelectorAll(BUBBLE_TEXTS)];
 }
 
 function textNodesOf(element: Element): Text[] {

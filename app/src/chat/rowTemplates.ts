@@ -13,7 +13,8 @@ const MOST_TEMPLATES = 2 * 24 * 60;
 /** Whether the message's row is only a bubble with one plain text piece and its time. */
 function isPlainText(msg: Message): boolean {
   // A link needs "://" after its scheme; without it the whole text is one plain piece.
-  return msg.kind !== 'system' && !msg.attachment && !msg.edited && !!msg.text && !msg.text.includes('://');
+  return msg.kind !== 'system' && !msg.attachment && !msg.edited && !!msg.text && !msg.location && !msg.poll && !msg.call &&
+    !msg.deleted && !msg.waiting && !msg.text.includes('://');
 }
 
 function templateBubble(side: Side, time: string): HTMLElement {

@@ -1,4 +1,4 @@
-// Conversation search: accent- and case-insensitive substring match over message texts.
+// Conversation search: accent- and case-insensitive substring match over what messages show.
 import { withRoom } from '../growing';
 import type { Message } from '../records';
 import { foldedRoom, foldInto, foldText } from './folding';
@@ -29,14 +29,18 @@ const FIRST_BUFFER = 1 << 16;
  * scan over all of them (see narrowScan).
  */
 export class SearchIndex {
-  /** The id of each message with a text, in the order of the folded texts. */
+  /** The id of each message that shows a text, in the order of the folded texts. */
   private readonly ids: Array<Message['id']> = [];
   private readonly texts = new NarrowTexts();
   /** Where a text is folded; emptied once every message is. */
   private units = new Uint16Array(FIRST_BUFFER);
   private next = 0;
 
-  constructor(private readonly messages: readonly Message[]) {}
+  /** `textOf` gives what search finds in a message; its own text unless told otherwise. */
+  constructor(
+    private readonly messages: readonly Message[],
+    private readonly textOf: (msg: Message) => string | undefined = (msg) => msg.text,
+  ) {}
 
   get complete(): boolean {
     return this.next >= this.messages.length;
@@ -48,10 +52,11 @@ export class SearchIndex {
     while (this.next < messages.length) {
       const end = Math.min(this.next + FOLD_CHUNK, messages.length);
       for (let i = this.next; i < end; i++) {
-        const { id, text } = messages[i];
+        const msg = messages[i];
+        const text = this.textOf(msg);
         if (!text) continue;
         const length = this.fold(text);
-        this.ids.push(id);
+        this.ids.push(msg.id);
         this.texts.append(this.units, length);
       }
       this.next = end;

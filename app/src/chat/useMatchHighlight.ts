@@ -1,5 +1,5 @@
 import { useLayoutEffect } from 'preact/hooks';
-import { highlightMatches, messageTextElement } from './highlightDom';
+import { highlightMatches, messageTextElements } from './highlightDom';
 import { type Hits, searchNeedle } from './search';
 import { drawBlockOf } from './sleepingBlocks';
 
@@ -21,13 +21,16 @@ export function useMatchHighlight(
     const needle = searchNeedle(query);
     if (current === undefined || needle === null) return;
     const id = `m${current}`;
-    let undo = () => {};
+    const undos: Array<() => void> = [];
+    const undo = () => {
+      for (const one of undos) one();
+    };
     const mark = () => {
       const message = document.getElementById(id);
+      if (!message) return;
       // The hit's block may not have drawn its rows yet.
-      if (message) drawBlockOf(message);
-      const text = message && messageTextElement(message);
-      if (text) undo = highlightMatches(text, needle);
+      drawBlockOf(message);
+      for (const text of messageTextElements(message)) undos.push(highlightMatches(text, needle));
     };
     const cancel = document.getElementById(id) ? (mark(), () => {}) : afterRendered(mark);
     return () => {

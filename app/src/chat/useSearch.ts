@@ -28,15 +28,16 @@ export const SEARCH_MEASURE = 'kivora:search-hits';
 const NOTHING: Found = { query: '', hits: NO_HITS, position: 0 };
 
 /**
- * The chat view's search. Message texts are folded once per message list, in short slices once
- * the list has been drawn, so each keystroke is one scan over ready-made strings.
+ * The chat view's search. What messages show (`textOf`) is folded once per message list, in short
+ * slices once the list has been drawn, so each keystroke is one scan over ready-made strings.
  */
 export function useSearch(
   messages: readonly Message[],
   jump: (id: string, flash: boolean) => void,
   afterRendered: (action: () => void) => () => void,
+  textOf?: (msg: Message) => string | undefined,
 ): SearchState {
-  const index = useMemo(() => new SearchIndex(messages), [messages]);
+  const index = useMemo(() => new SearchIndex(messages, textOf), [messages, textOf]);
   const [isOpen, setOpen] = useState(false);
   const [found, setFound] = useState<Found>(NOTHING);
   const current = useRef(found);
