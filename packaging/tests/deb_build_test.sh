@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package with CPack into OUT_DIR, lints it (any lintian error fails; warnings are listed) and
-# checks what it holds: the programs, manual pages, desktop integration, Debian files and computed Depends.
+# checks what it holds: the programs, manual pages, desktop integration, Debian files, computed Depends and Recommends.
 #   deb_build_test.sh CPACK CPACK_CONFIG OUT_DIR DEB_VERSION CHANGELOG
 set -euo pipefail
 cpack=$1 config=$2 out=$3 deb_version=$4 changelog=$5
@@ -30,6 +30,11 @@ depends=$(field Depends)
 for needed in libc6 libwebkit2gtk-4.1-0 libsodium23 gstreamer1.0-plugins-base gstreamer1.0-plugins-good \
   gstreamer1.0-libav; do
   [[ ",$depends," == *[\ ,]$needed[\ ,\(]* ]] || fail "Depends lacks $needed: $depends"
+done
+# The faces that draw the scripts chats are written in.
+recommends=$(field Recommends)
+for wanted in fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji; do
+  [[ ",$recommends," == *[\ ,]$wanted[\ ,\(]* ]] || fail "Recommends lacks $wanted: $recommends"
 done
 
 # The files a desktop install needs, and nothing of the developer tools.
