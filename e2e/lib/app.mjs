@@ -16,6 +16,8 @@
 //   App
 //     .driver             the selenium WebDriver session (the real window `main`)
 //     .home, .dataDir, .downloadsDir, .configDir   the temporary HOME and the app's folders inside it
+//     .openedUris()       the addresses the app asked the default browser to open: a test HOME's default browser
+//                         only notes them
 //     .invoke(cmd, args)  -> { ok: true, value } | { ok: false, error }  through window.kivoraHost.invoke
 //     .script(fn, ...args)       run a function in the page (synchronous result)
 //     .until(fn, what, ...args)  poll a page function until it gives a truthy value (see waitFor)
@@ -227,6 +229,24 @@ function display() {
   return displayPromise;
 }
 
+/** Where the HOME's default browser writes each address it is asked to open, one a line. */
+const OPENED_URIS = 'opened-uris.txt';
+
+// The default web browser of a test HOME: it opens nothing and notes each address it was given.
+function installTestBrowser(home) {
+  const program = path.join(home, 'test-browser.sh');
+  fs.writeFileSync(program, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${path.join(home, OPENED_URIS)}'\n`, { mode: 0o755 });
+  const applications = path.join(home, '.local', 'share', 'applications');
+  fs.mkdirSync(applications, { recursive: true });
+  fs.writeFileSync(path.join(applications, 'kivora-test-browser.desktop'), [
+    '[Desktop Entry]', 'Type=Application', 'Name=Test browser', `Exec=${program} %u`, 'NoDisplay=true',
+    'MimeType=x-scheme-handler/http;x-scheme-handler/https;', '',
+  ].join('\n'));
+  fs.writeFileSync(path.join(home, '.config', 'mimeapps.list'), [
+    '[Default Applications]', 'x-scheme-handler/http=kivora-test-browser.desktop', 'x-scheme-handler/https=kivora-test-browser.desktop', '',
+  ].join('\n'));
+}
+
 function makeHome() {
   const home = tempDir('kivora-home-');
   for (const sub of ['.local/share', '.config', '.cache', 'Downloads', 'runtime']) {
@@ -235,6 +255,7 @@ function makeHome() {
   // Headless media playback: the default ALSA device discards everything.
   fs.writeFileSync(path.join(home, '.asoundrc'), 'pcm.!default { type null }\n');
   fs.writeFileSync(path.join(home, '.config', 'user-dirs.dirs'), 'XDG_DOWNLOAD_DIR="$HOME/Downloads"\n');
+  installTestBrowser(home);
   return home;
 }
 
@@ -284,6 +305,12 @@ class App {
 
   get configDir() {
     return path.join(this.home, '.config');
+  }
+
+  /** The addresses the app has asked the default browser to open so far, oldest first. */
+  openedUris() {
+    const file = path.join(this.home, OPENED_URIS);
+    return fs.existsSync(file) ? fs.readFileSync(file, 'utf8').split('\n').filter(Boolean) : [];
   }
 
   script(fn, ...args) {
