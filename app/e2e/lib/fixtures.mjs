@@ -90,14 +90,17 @@ export const PREBUILT = {
   mediaFiles: ['Foto de la playa ñ.png'],
 };
 
-/** Copies the built page into `folder/site/`, defines the page data before its code, adds media/. */
-export function makePrebuiltPage(dist, folder) {
+/**
+ * Copies the built page into `folder/site/`, defines the page data (`PREBUILT` unless given) before
+ * its code, and adds media/ with a photo for each media file it lists.
+ */
+export function makePrebuiltPage(dist, folder, page = PREBUILT) {
   const site = join(folder, 'site');
   cpSync(dist, site, { recursive: true });
   const html = readFileSync(join(site, 'index.html'), 'utf8');
-  const data = `<script>window.__DEDUZIZU__ = ${JSON.stringify(PREBUILT).replace(/</g, '\\u003c')};</script>`;
+  const data = `<script>window.__DEDUZIZU__ = ${JSON.stringify(page).replace(/</g, '\\u003c')};</script>`;
   writeFileSync(join(site, 'index.html'), html.replace('</head>', `${data}</head>`));
   mkdirSync(join(site, 'media'));
-  writeFileSync(join(site, 'media', PREBUILT.mediaFiles[0]), makePng(300, 220, [30, 80, 160]));
+  for (const name of page.mediaFiles) writeFileSync(join(site, 'media', name), makePng(300, 220, [30, 80, 160]));
   return site;
 }
