@@ -129,6 +129,8 @@ describe('a pre-built page with every kind of message', () => {
       assert.equal(seen.document, '📄 Presupuesto 2023.pdf📎 Multimedia no incluida en la exportación');
       await shot(tab, 'kinds-light');
 
+      await tab.evaluate(() => document.getElementById('m26').scrollIntoView({ block: 'end' }));
+      await shot(tab, 'scripts');
       const texts = Object.values(SCRIPT_SAMPLES);
       assert.deepEqual(await tab.evaluate(boxedCharacters, { texts, selector: '#m20 .text' }), texts.map(() => ''));
       // The measurement itself: characters no face has are found boxed.

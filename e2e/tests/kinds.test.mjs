@@ -98,6 +98,8 @@ describe('each kind as the phone shows it', () => {
     assert.deepEqual(Object.fromEntries(Object.keys(SCRIPT_SAMPLES).map((script, i) => [script, boxed[i]])),
       Object.fromEntries(Object.keys(SCRIPT_SAMPLES).map((script) => [script, ''])));
     assert.deepEqual(reference, [UNASSIGNED]);
+    await app.script(() => document.getElementById('m26').scrollIntoView({ block: 'end' }));
+    await keepShot('scripts');
   });
 
   it('opens the map of a shared place in the default browser, and the app stays where it was', async () => {
