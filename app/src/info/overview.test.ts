@@ -35,6 +35,15 @@ describe('chat info lists', () => {
     expect(linkItems(messages).map((i) => [i.url, i.sender])).toEqual([['http://b.example', 'Ana'], ['https://a.example/x,', 'Ana']]);
   });
 
+  it('lists the map of a shared place that has one among the links', () => {
+    const places = [
+      ...messages,
+      message('2024-02-05T09:00:00', 'Luis', { location: { lat: 1, lng: 2, name: 'Casa', url: 'https://maps.google.com/?q=1,2' } }),
+      message('2024-02-05T09:01:00', 'Ana', { location: { lat: 1, lng: 2, url: 'javascript:alert(1)' } }),
+    ];
+    expect(linkItems(places).map((i) => [i.url, i.sender]).slice(0, 2)).toEqual([['https://maps.google.com/?q=1,2', 'Luis'], ['http://b.example', 'Ana']]);
+  });
+
   it('lists documents and files of no known kind, present or not, with their type', () => {
     expect(docItems(messages, files).map((i) => [i.fileName, i.type, i.present])).toEqual([
       ['falta.docx', 'DOCX', false], ['datos.rar', 'RAR', true], ['Menu.PDF', 'PDF', true],

@@ -3,6 +3,7 @@
 import type { AttachmentKind, MediaResolver, Message } from '../records';
 import { extensionOf } from '../records';
 import { linkPieces } from '../chat/links';
+import { mapAddress } from '../chat/kinds/shownTexts';
 
 export interface OverviewItem {
   /** The message the item jumps back to. */
@@ -57,11 +58,17 @@ export function mediaItems(messages: readonly Message[], media: MediaResolver): 
   return newestFirst(items);
 }
 
-/** Every link of every message text, found as the bubbles find them; system notices have none. */
+/**
+ * Every link of every message text, found as the bubbles find them, and the map of every shared
+ * place that has one; system notices have none.
+ */
 export function linkItems(messages: readonly Message[]): LinkItem[] {
   const items: LinkItem[] = [];
   for (const msg of messages) {
-    if (msg.kind === 'system' || !msg.text || !msg.text.includes('http')) continue;
+    if (msg.kind === 'system') continue;
+    const map = msg.location && mapAddress(msg.location);
+    if (map) items.push({ ...itemOf(msg), url: map });
+    if (!msg.text || !msg.text.includes('http')) continue;
     for (const piece of linkPieces(msg.text)) if (piece.link) items.push({ ...itemOf(msg), url: piece.text });
   }
   return newestFirst(items);
