@@ -1,7 +1,7 @@
 // Messages that the export only names, in a pre-built stand-alone page in Debian's Chromium:
 // deleted and awaited messages, calls, shared places, polls, view-once media and a left-out
 // document as the phone shows them, in Spanish; the map opening in a new tab; search finding a
-// poll's option; every script drawn with real glyphs; and axe-core finding nothing serious among
+// poll's option; every script drawn with real glyphs, in its own direction; and axe-core finding nothing serious among
 // them in any built-in palette. Screenshots go to KIVORA_ARTIFACTS_DIR (default
 // build/e2e-artifacts/kinds).
 import { after, before, describe, it } from 'node:test';
@@ -11,7 +11,7 @@ import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { boxedCharacters, SCRIPT_SAMPLES, UNASSIGNED } from '../../e2e/lib/glyphs.mjs';
+import { boxedCharacters, readsRightToLeft, SCRIPT_SAMPLES, UNASSIGNED } from '../../e2e/lib/glyphs.mjs';
 import { launchChromium } from './lib/chromium.mjs';
 import { makePrebuiltPage } from './lib/fixtures.mjs';
 import { serveFolder } from './lib/staticServer.mjs';
@@ -135,6 +135,8 @@ describe('a pre-built page with every kind of message', () => {
       assert.deepEqual(await tab.evaluate(boxedCharacters, { texts, selector: '#m20 .text' }), texts.map(() => ''));
       // The measurement itself: characters no face has are found boxed.
       assert.deepEqual(await tab.evaluate(boxedCharacters, { texts: [UNASSIGNED], selector: '#m20 .text' }), [UNASSIGNED]);
+      // A Hebrew line ends at its left, final stop included; a Chinese one at its right.
+      assert.deepEqual([await tab.evaluate(readsRightToLeft, { selector: '#m24 .text' }), await tab.evaluate(readsRightToLeft, { selector: '#m20 .text' })], [true, false]);
 
       // The map opens in a tab of its own; the page stays on the chat.
       await context.route('https://maps.google.com/**', (route) => route.fulfill({ status: 200, contentType: 'text/html', body: '<title>map</title>' }));

@@ -9,7 +9,7 @@ export const SCRIPT_SAMPLES = {
   japanese: 'こんにちは、カタカナもひらがなも',
   korean: '안녕하세요 내일 만나요',
   arabic: 'مرحبا، نراك غدا إن شاء الله',
-  hebrew: 'שלום, נתראה מחר בערב',
+  hebrew: 'שלום, נתראה מחר בערב!',
   thai: 'สวัสดีครับ พรุ่งนี้เจอกัน',
   devanagari: 'नमस्ते, कल मिलते हैं',
 };
@@ -39,4 +39,19 @@ export function boxedCharacters({ texts, selector }) {
   // The reference box, drawn by the same face and size as every character below.
   const box = picture('\u0378');
   return texts.map((text) => [...text].filter((character) => character.trim() !== '' && picture(character) === box).join(''));
+}
+
+/**
+ * Whether the last character of the text of `selector` stands left of its first, as it does in a
+ * line read right to left. One argument, as Playwright passes one.
+ */
+export function readsRightToLeft({ selector }) {
+  const node = document.querySelector(selector).firstChild.firstChild;
+  const rectOf = (start) => {
+    const range = document.createRange();
+    range.setStart(node, start);
+    range.setEnd(node, start + 1);
+    return range.getBoundingClientRect();
+  };
+  return rectOf(node.data.length - 1).right <= rectOf(0).left;
 }

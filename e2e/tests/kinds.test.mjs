@@ -9,7 +9,7 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchApp, packMemory, ROOT, waitFor } from '../lib/app.mjs';
 import { axeViolations } from '../lib/axe.mjs';
-import { boxedCharacters, SCRIPT_SAMPLES, UNASSIGNED } from '../lib/glyphs.mjs';
+import { boxedCharacters, readsRightToLeft, SCRIPT_SAMPLES, UNASSIGNED } from '../lib/glyphs.mjs';
 
 const ARTIFACTS = path.resolve(process.env.KIVORA_ARTIFACTS_DIR ?? path.join(ROOT, 'build', 'e2e-artifacts', 'kinds'));
 const MAP = 'https://maps.google.com/?q=40.4168,-3.7038';
@@ -88,7 +88,7 @@ describe('each kind as the phone shows it', () => {
     await keepShot('kinds-light');
   });
 
-  it('draws the text of every script with real glyphs', async () => {
+  it('draws the text of every script with real glyphs, each in its own direction', async () => {
     const texts = Object.values(SCRIPT_SAMPLES);
     const [boxed, reference] = await Promise.all([
       app.script(boxedCharacters, { texts, selector: '#m20 .text' }),
@@ -98,6 +98,8 @@ describe('each kind as the phone shows it', () => {
     assert.deepEqual(Object.fromEntries(Object.keys(SCRIPT_SAMPLES).map((script, i) => [script, boxed[i]])),
       Object.fromEntries(Object.keys(SCRIPT_SAMPLES).map((script) => [script, ''])));
     assert.deepEqual(reference, [UNASSIGNED]);
+    // A Hebrew line ends at its left, final stop included; a Chinese one at its right.
+    assert.deepEqual(await Promise.all(['#m24 .text', '#m20 .text'].map((selector) => app.script(readsRightToLeft, { selector }))), [true, false]);
     await app.script(() => document.getElementById('m26').scrollIntoView({ block: 'end' }));
     await keepShot('scripts');
   });
