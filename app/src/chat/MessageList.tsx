@@ -94,7 +94,7 @@ function blockElement(block: DayBlock, ctx: BlockContext): { el: HTMLElement; dr
 
 /** The sender of an incoming message, whose run it opens or continues; null for anything else. */
 function incomingSender(msg: Message, ctx: BlockContext): string | null {
-  return msg.kind !== 'system' && !ctx.isOwn(msg.sender) ? msg.sender ?? '' : null;
+  return (msg.kind !== 'system' || msg.call) && !ctx.isOwn(msg.sender) ? msg.sender ?? '' : null;
 }
 
 /**

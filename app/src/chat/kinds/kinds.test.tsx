@@ -64,10 +64,16 @@ describe('calls', () => {
     expect(text(drawn(msg(1, { call }), { locale: 'es' }), '.call-label')).toBe(es);
   });
 
-  it('puts a call on the caller\'s side even when the export gave it as a notice', () => {
-    const call = { media: 'voice', missed: true, group: false } as const;
+  it('puts a call on the caller\'s side even when the export gave it as a notice, under the caller\'s name in a group', () => {
+    const call = { media: 'voice', missed: true, group: true } as const;
     expect(drawn(msg(1, { kind: 'system', call }), { mine: true }).className).toBe('row out');
     expect(drawn(msg(2, { kind: 'system', call })).className).toBe('row in');
+    const { container } = render(
+      <ChatView messages={[msg(1, { sender: 'Luis', text: 'hola' }), msg(2, { kind: 'system', call })]} media={media} meSender="Yo"
+        baseConfig={{ title: 'Grupo' }} settings={{}} locale="es" skin="classic" carriedThemes={[]} participants={['Yo', 'Ana', 'Luis']} onSettings={() => {}} />,
+    );
+    expect(container.querySelector('#m2 .sender-name')?.textContent).toBe('Ana');
+    expect(container.querySelector('#m2 .call-label')?.textContent).toBe('Llamada de voz grupal perdida');
   });
 });
 
