@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/embedded_page.h"
 #include "app/startup_file.h"
+#include "host/export_commands.h"
 #include "host/media_scheme.h"
 #include "host/memory_commands.h"
 #include "shell/builder.h"
@@ -49,6 +50,7 @@ std::optional<shell::Outcome> invoke(shell::State& state, std::string_view comma
   auto* opened = state.get<host::Opened>();
   if (!opened) return std::nullopt;
   auto result = host::handle_memory_command(*opened, command, args);
+  if (!result) result = host::handle_export_command(*opened, command, args);
   if (!result) return std::nullopt;
   if (!result->ok()) return shell::Outcome::failure(result->error());
   return shell::Outcome::success(std::move(*result).value());
