@@ -27,6 +27,11 @@ export function isMemoryFile(file: File): boolean {
   return extension(file.name) === 'kivora';
 }
 
+/** What the library keeps: memory files, and WhatsApp exports as a ZIP or a bare chat text. */
+export function isLibraryFile(file: File): boolean {
+  return isMemoryFile(file) || isZipFile(file) || extension(file.name) === 'txt';
+}
+
 /** Export archives, as the import screen's file input accepts them: by name or by type. */
 export function isZipFile(file: File): boolean {
   return extension(file.name) === 'zip' || file.type === 'application/zip';

@@ -45,9 +45,12 @@ export async function closeMemory(id: string): Promise<void> {
   await invokeCommand<unknown>('close_kivora', { id });
 }
 
-/** The picked memory file's path, or null when the dialog was cancelled or gave anything else. */
+/** The picked memory file's or WhatsApp export's path, or null when the dialog was cancelled or gave anything else. */
 export async function pickMemoryFile(): Promise<string | null> {
   const { openFile } = await import('./dialog');
-  const picked = await openFile([{ name: 'Kivora', extensions: ['kivora'] }]);
+  const picked = await openFile([
+    { name: 'Kivora', extensions: ['kivora'] },
+    { name: 'WhatsApp', extensions: ['zip', 'txt'] },
+  ]);
   return typeof picked === 'string' ? picked : null;
 }

@@ -103,6 +103,11 @@ const ES = {
   'info.copied': 'Copiado',
   'info.saved': 'Guardado',
   'info.export_failed': 'No se pudo exportar',
+  'library.join_ask': '¿Añadir a «{title}»?',
+  'library.export_no_chat': 'No se encontró el archivo de chat (.txt) dentro del .zip.',
+  'library.export_no_messages': 'El archivo de chat no tiene mensajes.',
+  'library.export_too_many_files': 'La exportación tiene demasiados archivos para guardarla.',
+  'library.export_chat_too_large': 'El archivo de chat es demasiado grande para guardarlo.',
 } as const;
 
 /** Every key of the interface; the Spanish table is the complete one. */
@@ -210,6 +215,11 @@ const EN: Record<MessageKey, string> = {
   'info.copied': 'Copied',
   'info.saved': 'Saved',
   'info.export_failed': 'Could not export',
+  'library.join_ask': 'Add to «{title}»?',
+  'library.export_no_chat': 'No chat file (.txt) was found inside the .zip.',
+  'library.export_no_messages': 'The chat file has no messages.',
+  'library.export_too_many_files': 'The export has too many files to keep.',
+  'library.export_chat_too_large': 'The chat file is too large to keep.',
 };
 
 type Table = Readonly<Partial<Record<string, string>>>;

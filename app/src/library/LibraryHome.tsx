@@ -3,7 +3,7 @@ import type { Locale } from '../records';
 import { translate } from '../i18n/catalogue';
 import { LocaleSwitch } from '../i18n/LocaleSwitch';
 import { pickMemoryFile } from '../host/memory';
-import { isMemoryFile, useFileDrop } from '../dragDrop';
+import { isLibraryFile, useFileDrop } from '../dragDrop';
 import { warmChatFonts } from '../chat/fontWarmup';
 import { soon } from '../chat/soon';
 import type { LibraryEntry } from './entry';
@@ -15,8 +15,8 @@ interface Props {
   locale: Locale;
   onLocaleChange: (locale: Locale) => void;
   onImport: (path: string) => Promise<void>;
-  /** Imports a memory file dropped onto the window, which the page holds as bytes only. */
-  onImportBytes?: (bytes: Uint8Array) => Promise<void>;
+  /** Imports a memory file or an export dropped onto the window, which the page holds as bytes only. */
+  onImportBytes?: (bytes: Uint8Array, name: string) => Promise<void>;
   onSelect: (id: string) => Promise<void>;
   onRemove: (id: string) => Promise<void>;
   /** A file named on the command line, imported as if the open button had picked it. */
@@ -64,8 +64,8 @@ export function LibraryHome({
   const open = () => importFrom(pickMemoryFile);
 
   useFileDrop(
-    isMemoryFile,
-    (file) => void importing(async () => onImportBytes?.(new Uint8Array(await file.arrayBuffer()))),
+    isLibraryFile,
+    (file) => void importing(async () => onImportBytes?.(new Uint8Array(await file.arrayBuffer()), file.name)),
     !busy && onImportBytes !== undefined,
   );
 

@@ -2,6 +2,7 @@
 import type { OpenResult } from '../records';
 import { isAndroid } from '../host/environment';
 import { closeMemory, openMemoryBytes, openMemoryPathInPieces } from '../host/memory';
+import { EXPORTS_FOLDER, exportFolderOf, isExportEntry } from './exports/exportEntry';
 import { buildEntry, LIBRARY_FOLDER, LIBRARY_INDEX, libraryCopyPath, type LibraryEntry } from './entry';
 
 const loadFs = () => import('../host/fs');
@@ -80,13 +81,23 @@ export async function removeMemory(id: string): Promise<LibraryEntry[]> {
   if (entry) {
     try {
       const fs = await loadFs();
-      if (await fs.exists(entry.file)) await fs.remove(entry.file);
+      // A kept export's copies and history share one folder.
+      const copy = isExportEntry(entry) ? exportFolderOf(entry) : entry.file;
+      if (await fs.exists(copy)) await fs.remove(copy);
     } catch {
       // A copy that cannot be deleted stays behind, unlisted.
     }
   }
   const kept = entries.filter((candidate) => candidate.id !== id);
   await writeLibrary(kept);
+  if (entry && isExportEntry(entry) && !kept.some(isExportEntry)) {
+    try {
+      const fs = await loadFs();
+      if (await fs.exists(EXPORTS_FOLDER)) await fs.remove(EXPORTS_FOLDER);
+    } catch {
+      // An empty folder left behind holds nothing.
+    }
+  }
   try {
     await closeMemory(id);
   } catch {

@@ -13,7 +13,7 @@ describe('dropping a memory file onto the desktop window', () => {
     const id = memoryId(bytes);
     const view = render(<DesktopShell />);
     await waitFor(() => expect(host().commands('fs.exists').length).toBeGreaterThan(0));
-    const event = dropFiles([new File(['notas'], 'notas.txt'), new File([bytes as BlobPart], 'Soltado.kivora')]);
+    const event = dropFiles([new File(['notas'], 'notas.pdf'), new File([bytes as BlobPart], 'Soltado.kivora')]);
     expect(event.defaultPrevented).toBe(true);
     await waitFor(() => expect(view.container.querySelector('#m1 .text')?.textContent).toBe('hola'));
     expect(host().commands('open_kivora')).toHaveLength(1);
@@ -33,10 +33,10 @@ describe('dropping a memory file onto the desktop window', () => {
     expect(host().text('kivoras/index.json')).toBeUndefined();
   });
 
-  it('ignores a dropped file that is not a memory file', async () => {
+  it('ignores a dropped file that the library does not keep', async () => {
     const view = render(<DesktopShell />);
     await waitFor(() => expect(host().commands('fs.exists').length).toBeGreaterThan(0));
-    dropFiles([new File(['PK'], 'chat.zip')]);
+    dropFiles([new File(['jpg'], 'foto.jpg')]);
     expect(view.container.querySelector<HTMLButtonElement>('.kv-open')!.disabled).toBe(false);
     // Nothing starts later either.
     await new Promise((resolve) => setTimeout(resolve, 100));

@@ -6,11 +6,30 @@ import { initialLocale, pageStorage, storeLocale } from '../i18n/locale';
 import { LibraryHome } from '../library/LibraryHome';
 import { hostMediaResolver } from '../library/mediaResolver';
 import { importMemory, importMemoryBytes, readLibrary, removeMemory, reopenMemory } from '../library/storage';
+import { isExportEntry } from '../library/exports/exportEntry';
+import { importExport, isExportFileName, reopenExport } from '../library/exports/keptExports';
 import { useViewerSettings } from '../settings/useSettings';
 import { systemPrefersDark, useAppliedSkin } from '../skins/applySkin';
 import { deriveChatInputs } from './chatInputs';
 import { afterBack, afterImport, afterRemove, afterReopen, EMPTY_SHELL, select, shownMemory } from './shellState';
 import { takeStartupFile } from './startupFile';
+
+async function askHost(question: string): Promise<boolean> {
+  const { ask } = await import('../host/dialog');
+  return ask(question);
+}
+
+// A chat joined by a new export is a new open result under the same id: the view starts afresh for it.
+const views = new WeakMap<object, number>();
+let lastView = 0;
+function viewNumber(result: object): number {
+  let number = views.get(result);
+  if (number === undefined) {
+    number = ++lastView;
+    views.set(result, number);
+  }
+  return number;
+}
 
 export function DesktopShell() {
   const [locale, setLocale] = useState<Locale>(() => initialLocale(pageStorage(), navigator.language));
@@ -51,21 +70,27 @@ export function DesktopShell() {
   const derived = deriveChatInputs(active, active ? viewerSettings.settings : undefined, systemPrefersDark(), media);
   useAppliedSkin(derived.skin.skinId, derived.skin.skin, derived.skin.paletteId);
 
+  const localeNow = useRef(locale);
+  localeNow.current = locale;
+  const exportOptions = () => ({ locale: localeNow.current, ask: askHost });
+
   const onImport = useCallback(async (path: string) => {
-    const { entry, opened } = await importMemory(path);
-    setState((before) => afterImport(before, entry, opened));
+    const kept = isExportFileName(path);
+    const { entry, opened } = kept ? await importExport({ path }, exportOptions()) : await importMemory(path);
+    setState((before) => afterImport(before, entry, opened, kept));
   }, []);
 
-  const onImportBytes = useCallback(async (bytes: Uint8Array) => {
-    const { entry, opened } = await importMemoryBytes(bytes);
-    setState((before) => afterImport(before, entry, opened));
+  const onImportBytes = useCallback(async (bytes: Uint8Array, name: string) => {
+    const kept = isExportFileName(name);
+    const { entry, opened } = kept ? await importExport({ bytes, name }, exportOptions()) : await importMemoryBytes(bytes);
+    setState((before) => afterImport(before, entry, opened, kept));
   }, []);
 
   const onSelect = useCallback(async (id: string) => {
     const selection = select(current.current, id);
     if (selection.kind === 'show') setState(selection.state);
     if (selection.kind !== 'reopen') return;
-    const result = await reopenMemory(selection.entry);
+    const result = isExportEntry(selection.entry) ? await reopenExport(selection.entry) : await reopenMemory(selection.entry);
     setState((before) => afterReopen(before, id, result));
   }, []);
 
@@ -98,7 +123,7 @@ export function DesktopShell() {
   const { chat, skin } = derived;
   return (
     <ChatView
-      key={active.id}
+      key={`${active.id}:${viewNumber(active)}`}
       messages={chat.messages}
       arrival={chat.arrival}
       media={chat.media}

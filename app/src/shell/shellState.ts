@@ -21,10 +21,14 @@ export function shownMemory(state: ShellState): OpenResult | undefined {
   return state.activeId === null ? undefined : state.opened.find((result) => result.id === state.activeId);
 }
 
-export function afterImport(state: ShellState, entry: LibraryEntry, result: OpenResult): ShellState {
+/**
+ * `replace`: the import changed what is under the id, as an export joined to a kept chat does, so its new
+ * result stands for it; a memory imported again keeps the result it already shows.
+ */
+export function afterImport(state: ShellState, entry: LibraryEntry, result: OpenResult, replace = false): ShellState {
   return {
     library: [entry, ...state.library.filter((other) => other.id !== entry.id)],
-    opened: withOpened(state.opened, result),
+    opened: replace ? [...state.opened.filter((known) => known.id !== result.id), result] : withOpened(state.opened, result),
     activeId: entry.id,
   };
 }
