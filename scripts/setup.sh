@@ -14,7 +14,7 @@ APT_PACKAGES=(
   librsvg2-bin icoutils fonts-noto-color-emoji fonts-noto-core fonts-noto-cjk
   locales-all
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav gstreamer1.0-alsa
-  ffmpeg opus-tools sox libsox-fmt-base
+  ffmpeg opus-tools sox libsox-fmt-base zip
   chromium nodejs npm
   dpkg-dev lintian appstream desktop-file-utils help2man xdg-utils libfile-mimeinfo-perl man-db file
 )
