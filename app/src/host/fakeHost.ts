@@ -118,6 +118,27 @@ export class FakeHost implements KivoraHost {
         const from = Number(args.from);
         return messages.slice(from, from + Number(args.count));
       }
+      case 'read_export': {
+        // A fake export's bytes are the answer itself: {chatFile, text, media} or {refused}.
+        try {
+          return JSON.parse(new TextDecoder().decode(this.read(args.path))) as unknown;
+        } catch (failure) {
+          if (typeof failure === 'string') throw failure;
+          throw 'no es un archivo ZIP válido';
+        }
+      }
+      case 'open_export_entry': {
+        const history = JSON.parse(new TextDecoder().decode(this.read(args.history))) as { messages: unknown[] };
+        for (const path of args.exports as string[]) this.read(path);
+        const id = String(args.id);
+        const first = Number(args.first);
+        this.registry.add(id);
+        this.pieces.set(id, history.messages);
+        return {
+          id, manifest: args.manifest, chat: { messages: history.messages.slice(0, first) }, media: [], themes: [],
+          rest: Math.max(0, history.messages.length - first),
+        };
+      }
       case 'close_kivora':
         this.registry.delete(String(args.id));
         this.pieces.delete(String(args.id));
@@ -131,8 +152,10 @@ export class FakeHost implements KivoraHost {
         this.startupFile = null;
         return path;
       }
-      case 'fs.exists':
-        return this.files.has(this.key(String(args.path)));
+      case 'fs.exists': {
+        const key = this.key(String(args.path));
+        return this.files.has(key) || [...this.files.keys()].some((path) => path.startsWith(`${key}/`));
+      }
       case 'fs.read_text_file':
         return new TextDecoder().decode(this.read(args.path));
       case 'fs.write_text_file':
@@ -148,10 +171,14 @@ export class FakeHost implements KivoraHost {
       case 'fs.copy_file':
         this.putFile(String(args.to), this.read(args.from));
         return null;
-      case 'fs.remove':
-        this.read(args.path);
-        this.files.delete(this.key(String(args.path)));
+      case 'fs.remove': {
+        // A folder goes with everything in it.
+        const key = this.key(String(args.path));
+        const inside = [...this.files.keys()].filter((path) => path.startsWith(`${key}/`));
+        if (inside.length === 0) this.read(args.path);
+        for (const path of [key, ...inside]) this.files.delete(path);
         return null;
+      }
       case 'path.app_local_data_dir':
         return FAKE_DATA_DIR;
       case 'path.join':
