@@ -56,10 +56,15 @@ describe('memory commands', () => {
 });
 
 describe('picking a memory file', () => {
-  it('asks for one file through the Kivora filter', async () => {
+  it('asks for one file through the Kivora filter and the WhatsApp exports one', async () => {
     host.nextPickedPath = '/home/ana/m.kivora';
     await expect(pickMemoryFile()).resolves.toBe('/home/ana/m.kivora');
-    expect(host.commands('dialog.open')[0].args).toEqual({ filters: [{ name: 'Kivora', extensions: ['kivora'] }] });
+    expect(host.commands('dialog.open')[0].args).toEqual({
+      filters: [
+        { name: 'Kivora', extensions: ['kivora'] },
+        { name: 'WhatsApp', extensions: ['zip', 'txt'] },
+      ],
+    });
   });
 
   it.each([null, undefined, ['/a.kivora', '/b.kivora'], 42])('gives none for a dialog answer of %j', async (answer) => {
