@@ -88,7 +88,7 @@ kivora::Result<std::string> read_export(const std::string& path) {
   }
   auto source = ZipMediaSource::open(path, kMaxExportFiles);
   if (!source) {
-    if (source.error() == "demasiados archivos en la exportación") return refused("too_many_files");
+    if (source.error() == kTooManyFilesText) return refused("too_many_files");
     return kivora::fail(source.error());
   }
   const auto chat = chat_file_of((*source)->names());

@@ -12,7 +12,7 @@ void Opened::insert(std::string id, kivora::UnpackedMemory memory, std::optional
     // One id is one file's bytes, so where the replaced entry's messages lie still holds: a whole open of a
     // memory that is being handed over in pieces must not cut that hand-over short.
     if (!messages && slot) messages = slot->messages;
-    auto entry = std::make_shared<const Entry>(Entry{std::move(memory), std::move(messages)});
+    auto entry = std::make_shared<const Entry>(Entry{std::move(memory), std::move(messages), {}});
     replaced = std::exchange(slot, std::move(entry));
   }
   // `replaced` is released here, after the lock: freeing a large memory does not block media requests.

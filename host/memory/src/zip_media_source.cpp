@@ -36,7 +36,7 @@ kivora::Result<std::shared_ptr<ZipMediaSource>> ZipMediaSource::open(const std::
   if (zip == nullptr) return kivora::fail("no es un archivo ZIP válido");
   unz_global_info64 global{};
   if (unzGetGlobalInfo64(zip, &global) != UNZ_OK) return kivora::fail("no se pudo leer el directorio central");
-  if (global.number_entry > max_entries) return kivora::fail("demasiados archivos en la exportación");
+  if (global.number_entry > max_entries) return kivora::fail(std::string(kTooManyFilesText));
   for (std::uint64_t i = 0; i < global.number_entry; ++i) {
     const int moved = i == 0 ? unzGoToFirstFile(zip) : unzGoToNextFile(zip);
     unz_file_info64 info{};

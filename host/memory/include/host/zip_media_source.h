@@ -16,6 +16,9 @@
 
 namespace host {
 
+// The failure of `open` for an archive with more files than it allows.
+inline constexpr std::string_view kTooManyFilesText = "demasiados archivos en la exportación";
+
 class ZipMediaSource {
  public:
   // Reads the central directory of the ZIP at `path`. Refuses archives with more than `max_entries` files.
