@@ -9,7 +9,7 @@ import { openExportEntry, readExport, type ExportText } from '../../host/exports
 import type { LibraryEntry } from '../entry';
 import { EXPORTS_FOLDER, isExportEntry, type ExportEntry } from './exportEntry';
 import { readLibrary, writeLibrary } from '../storage';
-import { historyRecord, joinHistories, overlaps, type HistoryMessage } from '../merge/joinHistories';
+import { historyRecord, joinHistories, type HistoryMessage, type Joined } from '../merge/joinHistories';
 
 const loadFs = () => import('../../host/fs');
 const loadPath = () => import('../../host/path');
@@ -122,9 +122,14 @@ export async function importExport(input: ExportInput, options: ExportImportOpti
     for (const candidate of library) {
       if (!isExportEntry(candidate) || !sameParticipants(candidate.export.participants, parse.participants)) continue;
       const kept = await readHistory(candidate);
-      if (!overlaps(kept.messages, parse.messages)) continue;
+      // Joining is pure and quick: it is worked out first, and kept only when the chats overlap and the user agrees.
+      const media = [...kept.media, text.media];
+      const names = media.map((list) => new Set(list));
+      const source = candidate.export.files.length;
+      const joined = joinHistories(kept.messages, parse.messages, source, (from, file) => names[from]?.has(file) === true);
+      if (joined.shared === 0) continue;
       if (!(await options.ask(translate(options.locale, 'library.join_ask').replace('{title}', candidate.title)))) break;
-      return await joinExport(candidate, kept, parse.messages, text, copyFrom, library);
+      return await keepJoined(candidate, joined, media, copyFrom, library);
     }
     return await keepNewExport(parse, text, [text.chatFile, name], copyFrom, library);
   } finally {
@@ -167,18 +172,14 @@ async function keepNewExport(
   }
 }
 
-async function joinExport(
-  entry: ExportEntry, kept: HistoryDocument, incoming: ReturnType<typeof parseChat>['messages'], text: ExportText,
-  copyFrom: string, library: LibraryEntry[],
+async function keepJoined(
+  entry: ExportEntry, joined: Joined, media: string[][], copyFrom: string, library: LibraryEntry[],
 ): Promise<{ entry: LibraryEntry; opened: OpenResult }> {
   const fs = await loadFs();
   const source = entry.export.files.length;
   const folder = `${EXPORTS_FOLDER}/${entry.id}`;
   const file = `${folder}/${source}.${extensionOf(copyFrom)}`;
   const history = `${folder}/history-${source}.json`;
-  const media = [...kept.media, text.media];
-  const names = media.map((list) => new Set(list));
-  const joined = joinHistories(kept.messages, incoming, source, (from, fileName) => names[from]?.has(fileName) === true);
   try {
     await copyInto(copyFrom, file);
     await fs.writeTextFile(history, JSON.stringify({ messages: joined.messages, media } satisfies HistoryDocument));

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Message } from '../../records';
 import { parseChat } from '../../import/chatExport';
-import { historyRecord, joinHistories, matchKey, overlaps, type HistoryMessage } from './joinHistories';
+import { historyRecord, joinHistories, minuteOf, sameMessage, type HistoryMessage } from './joinHistories';
 
 const none = () => false;
 
@@ -82,7 +82,7 @@ describe('joinHistories', () => {
   it.each(cases)('$name', ({ later, expected }) => {
     const joined = joinHistories(history(first), later, 1, none);
     expect(texts(joined.messages)).toEqual(expected);
-    expect(joined.messages.map((m) => m.id)).toEqual(joined.messages.map((_, i) => i));
+    expect(new Set(joined.messages.map((m) => m.id)).size).toBe(joined.messages.length);
     expect(joined.matched + joined.added).toBe(later.length);
   });
 
@@ -109,14 +109,38 @@ describe('joinHistories', () => {
   it('joining an export to itself changes nothing', () => {
     const joined = joinHistories(history(first), first, 1, none);
     expect(joined.added).toBe(0);
-    expect(joined.messages.map((m) => matchKey(m))).toEqual(history(first).map((m) => matchKey(m)));
+    expect(joined.messages).toEqual(history(first));
   });
 });
 
-describe('overlaps', () => {
+describe('sameMessage and minuteOf', () => {
+  const at = (ts: string, sender: string | null, more: Partial<Message>): Message => ({ id: 0, ts, sender, kind: 'text', ...more });
+  it.each([
+    ['the same text', at('t', 'Ana', { text: 'hola' }), at('t', 'Ana', { text: 'hola' }), true],
+    ['another sender', at('t', 'Ana', { text: 'hola' }), at('t', 'Luis', { text: 'hola' }), false],
+    ['a narrow no-break space for a space', at('t', 'Ana', { text: 'a las 6 p.\u202fm.' }), at('t', 'Ana', { text: 'a las 6 p. m.' }), true],
+    ['other words', at('t', 'Ana', { text: 'hola' }), at('t', 'Ana', { text: 'hola!' }), false],
+    ['a text and a photo without caption', at('t', 'Ana', { text: '' }), at('t', 'Ana', { kind: 'media', attachment: { fileName: 'a.jpg', mediaKey: null, kind: 'image', omitted: false } }), false],
+    ['a left-out photo and the photo', at('t', 'Ana', { kind: 'media', attachment: { fileName: '', mediaKey: null, kind: 'unknown', omitted: true } }), at('t', 'Ana', { kind: 'media', attachment: { fileName: 'b.jpg', mediaKey: null, kind: 'image', omitted: false } }), true],
+    ['two deleted messages in other languages', at('t', 'Ana', { deleted: true }), at('t', 'Ana', { deleted: true }), true],
+    ['a notice and a message of the same words', at('t', null, { kind: 'system', text: 'x' }), at('t', 'Ana', { text: 'x' }), false],
+  ] as const)('%s: %s', (_name, a, b, same) => {
+    expect(sameMessage(a, b)).toBe(same);
+  });
+
+  it('gives one number per minute, growing with time', () => {
+    expect(minuteOf('2024-01-05T10:01:00')).toBe(minuteOf('2024-01-05T10:01:59'));
+    expect(minuteOf('2024-01-05T10:01:59')).toBeLessThan(minuteOf('2024-01-05T10:02:00'));
+    expect(minuteOf('2023-12-31T23:59:00')).toBeLessThan(minuteOf('2024-01-01T00:00:00'));
+  });
+});
+
+describe('what the export shares with the history', () => {
   const base = history(android(['05/01/2024, 10:00 - Ana: hola', '05/01/2024, 10:01 - Luis: ok']));
-  it('needs a shared message that is not a notice', () => {
-    expect(overlaps(base, android(['05/01/2024, 10:01 - Luis: ok', '05/01/2024, 10:09 - Luis: más']))).toBe(true);
-    expect(overlaps(base, android(['06/01/2024, 10:01 - Luis: ok', '06/01/2024, 10:09 - Luis: ok']))).toBe(false);
+  it('counts matched messages other than notices', () => {
+    expect(joinHistories(base, android(['05/01/2024, 10:01 - Luis: ok', '05/01/2024, 10:09 - Luis: más']), 1, none).shared).toBe(1);
+    expect(joinHistories(base, android(['06/01/2024, 10:01 - Luis: ok', '06/01/2024, 10:09 - Luis: ok']), 1, none).shared).toBe(0);
+    const notices = history(android(['05/01/2024, 10:00 - Los mensajes están cifrados de extremo a extremo.']));
+    expect(joinHistories(notices, android(['05/01/2024, 10:00 - Los mensajes están cifrados de extremo a extremo.']), 1, none)).toMatchObject({ matched: 1, shared: 0 });
   });
 });

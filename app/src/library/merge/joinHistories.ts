@@ -6,26 +6,53 @@ import type { Attachment, Message } from '../../records';
 export type HistoryMessage = Omit<Message, 'raw'> & { source: number };
 
 const MARKS = /[\u200e\u200f\u202a-\u202e\ufeff]/g;
+const HAS_MARK = /[\u200e\u200f\u202a-\u202e\ufeff]/;
 const SPACE = /[\s\u00a0\u202f]+/g;
+const ODD_SPACE = /[^\S ]|  /;
 
+/** The text as compared: direction marks dropped, white space runs as one space, trimmed. */
 function normalised(text: string | undefined): string {
-  return text === undefined ? '' : text.replace(MARKS, '').replace(SPACE, ' ').trim();
+  if (text === undefined) return '';
+  let out = HAS_MARK.test(text) ? text.replace(MARKS, '') : text;
+  if (ODD_SPACE.test(out)) out = out.replace(SPACE, ' ');
+  return out.trim();
+}
+
+// What a record holds, as compared.
+const TEXT = 0;
+const MEDIA = 1;
+const DELETED = 2;
+const NOTICE = 3;
+
+function contentOf(message: Omit<Message, 'raw'>): number {
+  if (message.attachment !== undefined) return MEDIA;
+  if (message.deleted === true) return DELETED;
+  return message.kind === 'system' ? NOTICE : TEXT;
 }
 
 /**
- * What makes two records the same message: the minute (Android exports have no seconds), the sender and the
- * content. For media only "a file, with this caption" counts: each phone names the same photo differently
- * ("IMG-….jpg (file attached)", "<attached: 00000450-PHOTO-….jpg>") or leaves it out ("<Media omitted>").
+ * Whether two records are the same message: the same minute (Android exports have no seconds; the caller
+ * compares minutes), sender and content. For media only "a file, with this caption" counts: each phone names
+ * the same photo differently ("IMG-….jpg (file attached)", "<attached: 00000450-PHOTO-….jpg>") or leaves it
+ * out ("<Media omitted>").
  */
-export function matchKey(message: Omit<Message, 'raw'>): string {
-  const minute = message.ts.slice(0, 16);
-  const sender = message.sender ?? '';
-  let content: string;
-  if (message.attachment !== undefined) content = `\u0001${normalised(message.text)}`;
-  else if (message.deleted === true) content = '\u0002';
-  else if (message.kind === 'system') content = `\u0003${normalised(message.text)}`;
-  else content = normalised(message.text);
-  return `${minute}\u0000${sender}\u0000${content}`;
+export function sameMessage(a: Omit<Message, 'raw'>, b: Omit<Message, 'raw'>): boolean {
+  if (a.sender !== b.sender) return false;
+  const content = contentOf(a);
+  if (content !== contentOf(b)) return false;
+  if (content === DELETED || a.text === b.text) return true;
+  return normalised(a.text) === normalised(b.text);
+}
+
+/** "YYYY-MM-DDTHH:MM" as one number: equal minutes give equal numbers, later minutes larger ones. */
+export function minuteOf(ts: string): number {
+  let n = 0;
+  const end = Math.min(16, ts.length);
+  for (let i = 0; i < end; i++) {
+    const digit = ts.charCodeAt(i) - 48;
+    if (digit >= 0 && digit <= 9) n = n * 10 + digit;
+  }
+  return n;
 }
 
 /** Whether export `source` holds the file `name`. */
@@ -41,68 +68,99 @@ export interface Joined {
   matched: number;
   /** Records of the new export added to it. */
   added: number;
+  /** Matched records other than notices: the export continues this chat when there are any. */
+  shared: number;
 }
 
-/** A history record from a parsed one: its `raw` lines are left out, the export's number put in. */
-export function historyRecord(message: Message, source: number): HistoryMessage {
-  const { raw: _raw, ...rest } = message;
-  return { ...rest, source };
+/** A history record from a parsed one, numbered `id`: its `raw` lines left out, the export's number put in. */
+export function historyRecord(message: Omit<Message, 'raw'>, source: number, id: number | string = message.id): HistoryMessage {
+  const record = { id, ts: message.ts, sender: message.sender, kind: message.kind } as HistoryMessage;
+  if (message.text !== undefined) record.text = message.text;
+  if (message.attachment !== undefined) record.attachment = message.attachment;
+  if (message.edited !== undefined) record.edited = message.edited;
+  if (message.deleted !== undefined) record.deleted = message.deleted;
+  if (message.location !== undefined) record.location = message.location;
+  if (message.poll !== undefined) record.poll = message.poll;
+  if (message.call !== undefined) record.call = message.call;
+  if (message.waiting !== undefined) record.waiting = message.waiting;
+  record.source = source;
+  return record;
+}
+
+/** The history's records by minute, in history order. */
+function byMinute(history: readonly HistoryMessage[], minutes: Float64Array): Map<number, number[]> {
+  const index = new Map<number, number[]>();
+  for (let i = 0; i < history.length; i++) {
+    const minute = minuteOf(history[i].ts);
+    minutes[i] = minute;
+    const found = index.get(minute);
+    if (found === undefined) index.set(minute, [i]);
+    else found.push(i);
+  }
+  return index;
 }
 
 /**
- * Joins the records of export `source` to `history`. Per key (see `matchKey`) the result holds as many
- * records as the export that has most of them: the n-th occurrence of a key in the new export is the n-th one
- * in the history. A matched record stays as the history has it, except that it takes the new export's
- * attachment when only the new export holds its file. The records left over are placed by minute, each
- * export's own order kept, a history's record before a new one of the same minute; ids are renumbered.
+ * Joins the records of export `source` to `history`. A record of the new export is already in the history
+ * when a history record of the same minute is the same message (`sameMessage`) and has not been matched yet,
+ * the earliest such one; so where a message repeats, the result holds as many copies as the export with most
+ * of them. A matched record stays as the history has it, except that it takes the new export's attachment
+ * when only the new export holds its file. The records left over are placed by minute, each export's own
+ * order kept, a history's record before a new one of the same minute.
  */
 export function joinHistories(history: readonly HistoryMessage[], incoming: readonly Message[], source: number, hasFile: HasFile): Joined {
-  const byKey = new Map<string, number[]>();
-  for (let i = 0; i < history.length; i++) {
-    const key = matchKey(history[i]);
-    const found = byKey.get(key);
-    if (found === undefined) byKey.set(key, [i]);
-    else found.push(i);
-  }
-  const taken = new Map<string, number>();
-  const upgraded = new Map<number, HistoryMessage>();
-  const added: HistoryMessage[] = [];
+  const historyMinutes = new Float64Array(history.length);
+  const index = byMinute(history, historyMinutes);
+  const used = new Uint8Array(history.length);
+  const upgraded = new Map<number, Attachment>();
+  const added: Message[] = [];
+  const addedMinutes: number[] = [];
+  let shared = 0;
   for (const message of incoming) {
-    const key = matchKey(message);
-    const occurrences = byKey.get(key);
-    const used = taken.get(key) ?? 0;
-    if (occurrences === undefined || used >= occurrences.length) {
-      added.push(historyRecord(message, source));
+    const minute = minuteOf(message.ts);
+    const candidates = index.get(minute);
+    let match = -1;
+    if (candidates !== undefined) {
+      for (const candidate of candidates) {
+        if (used[candidate] === 0 && sameMessage(history[candidate], message)) {
+          match = candidate;
+          break;
+        }
+      }
+    }
+    if (match < 0) {
+      added.push(message);
+      addedMinutes.push(minute);
       continue;
     }
-    taken.set(key, used + 1);
-    const index = occurrences[used];
-    const kept = history[index];
+    used[match] = 1;
+    const kept = history[match];
+    if (kept.kind !== 'system') shared++;
     if (!fileFound(kept.attachment, kept.source, hasFile) && fileFound(message.attachment, source, hasFile)) {
-      upgraded.set(index, { ...kept, attachment: message.attachment, source });
+      upgraded.set(match, message.attachment as Attachment);
     }
   }
 
+  // The history's records keep their ids; the new ones are numbered after the largest.
+  let nextId = 0;
+  for (const { id } of history) if (typeof id === 'number' && id >= nextId) nextId = id + 1;
   const messages: HistoryMessage[] = new Array(history.length + added.length);
   let h = 0;
   let a = 0;
   for (let out = 0; out < messages.length; out++) {
-    const fromHistory = a >= added.length || (h < history.length && history[h].ts.slice(0, 16) <= added[a].ts.slice(0, 16));
-    let next: HistoryMessage;
-    if (fromHistory) {
-      next = upgraded.get(h) ?? history[h];
+    if (a >= added.length || (h < history.length && historyMinutes[h] <= addedMinutes[a])) {
+      const attachment = upgraded.get(h);
+      if (attachment === undefined) {
+        messages[out] = history[h];
+      } else {
+        const record = historyRecord(history[h], source);
+        record.attachment = attachment;
+        messages[out] = record;
+      }
       h++;
     } else {
-      next = added[a++];
+      messages[out] = historyRecord(added[a++], source, nextId++);
     }
-    messages[out] = next.id === out ? next : { ...next, id: out };
   }
-  return { messages, matched: incoming.length - added.length, added: added.length };
-}
-
-/** Whether the export shares messages with the history: at least one of its records other than notices. */
-export function overlaps(history: readonly HistoryMessage[], incoming: readonly Message[]): boolean {
-  const keys = new Set<string>();
-  for (const message of history) if (message.kind !== 'system') keys.add(matchKey(message));
-  return incoming.some((message) => message.kind !== 'system' && keys.has(matchKey(message)));
+  return { messages, matched: incoming.length - added.length, added: added.length, shared };
 }
