@@ -102,7 +102,7 @@ kivora::Bytes media_heavy_memory(std::size_t total_media, const kivora::MasterKe
   return kivora::packer::seal(kivora::packer::zip(entries), key, kBenchFrameSize);
 }
 
-kivora::Bytes text_heavy_memory(std::size_t messages, bool deflate, const kivora::MasterKey& key) {
+std::string text_heavy_chat(std::size_t messages) {
   Random random(7);
   std::string chat = R"({"messages":[)";
   chat.reserve(messages * 160);
@@ -127,6 +127,11 @@ kivora::Bytes text_heavy_memory(std::size_t messages, bool deflate, const kivora
     }
   }
   chat += "]}";
+  return chat;
+}
+
+kivora::Bytes text_heavy_memory(std::size_t messages, bool deflate, const kivora::MasterKey& key) {
+  const std::string chat = text_heavy_chat(messages);
   const auto entry = deflate ? deflated : stored;
   const std::vector<kivora::packer::ZipEntry> entries{
       entry("manifest.json", text(R"({"title":"Ana y Leo","displayName":"Leo","meSender":"Ana García",)"
