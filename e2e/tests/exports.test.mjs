@@ -76,6 +76,25 @@ function messagesOnceDrawn(app, count) {
   );
 }
 
+/** Drops a file onto the window as the engine delivers one dragged in from the desktop. */
+function dropFile(app, name, bytes) {
+  return app.script((fileName, base64) => {
+    const binary = atob(base64);
+    const data = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; i++) data[i] = binary.charCodeAt(i);
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([data], fileName));
+    const init = { bubbles: true, cancelable: true, dataTransfer: transfer };
+    document.body.dispatchEvent(new DragEvent('dragover', init));
+    document.body.dispatchEvent(new DragEvent('drop', init));
+  }, name, bytes.toString('base64'));
+}
+
+/** Every file under `dir`, relative to it. */
+function filesUnder(dir) {
+  return fs.readdirSync(dir, { recursive: true }).filter((name) => fs.statSync(path.join(dir, name)).isFile()).sort();
+}
+
 async function click(app, selector) {
   await app.until((s) => document.querySelector(s) !== null && !document.querySelector(s).disabled, selector, selector);
   await app.script((s) => document.querySelector(s).click(), selector);
@@ -130,9 +149,24 @@ describe('WhatsApp exports in the library', () => {
     await showsChat(app, '¡me encanta!');
     await goBack(app);
 
-    app = await app.restart({ env: { LANG: 'en_US.UTF-8', KIVORA_TEST_OPEN_FILE: iphone, KIVORA_TEST_ASK: 'yes' } });
+    app = await app.restart({ env: { LANG: 'es_ES.UTF-8', KIVORA_TEST_OPEN_FILE: iphone, KIVORA_TEST_ASK: 'yes' } });
     createdApps.push(app);
     await app.until(() => document.querySelectorAll('.kivora-home li').length === 1, 'the stored library');
+
+    // Exports that cannot be kept, dropped onto the window: the reason shows, and nothing is kept.
+    const keptBefore = filesUnder(path.join(app.dataDir, 'kivoras'));
+    const indexBefore = readIndex(app);
+    const photosOnly = await exportZip(dir, 'fotos.zip', 'leeme.md', ['nada'], [['IMG-1.jpg', 'red']]);
+    const noMessages = await exportZip(dir, 'vacio.zip', 'WhatsApp Chat with Luis.txt', ['una nota sin fecha'], []);
+    for (const [file, reason] of [
+      [photosOnly, 'No se encontró el archivo de chat (.txt) dentro del .zip.'],
+      [noMessages, 'El archivo de chat no tiene mensajes.'],
+    ]) {
+      await dropFile(app, path.basename(file), fs.readFileSync(file));
+      await app.until((r) => document.querySelector('.kivora-home .error')?.textContent === r, reason, reason);
+      assert.deepEqual(filesUnder(path.join(app.dataDir, 'kivoras')), keptBefore);
+      assert.deepEqual(readIndex(app), indexBefore);
+    }
     await click(app, '.kv-open');
     await showsChat(app, 'buenos días');
     const joined = [
