@@ -8,7 +8,19 @@ namespace host {
 namespace {
 
 constexpr std::uint16_t kFlagEncrypted = 1u << 0;
+constexpr std::uint16_t kMethodStored = 0;
+constexpr std::uint16_t kMethodDeflate = 8;
 constexpr std::uint64_t kSkipStep = 64 * 1024;
+// DEFLATE cannot expand data by more than about 1032:1.
+constexpr std::uint64_t kMaxInflateRatio = 1032;
+
+// Whether the stated size could be what the entry holds: a larger claim would only make a reader allocate for
+// bytes that never come.
+bool plausible(const unz_file_info64& info) {
+  if (info.compression_method == kMethodStored) return info.uncompressed_size == info.compressed_size;
+  return info.compression_method == kMethodDeflate &&
+         info.uncompressed_size <= info.compressed_size * kMaxInflateRatio + kSkipStep;
+}
 
 std::string base_name(std::string_view path) {
   const auto slash = path.rfind('/');
@@ -48,7 +60,8 @@ kivora::Result<std::shared_ptr<ZipMediaSource>> ZipMediaSource::open(const std::
                                                  0, nullptr, 0) != UNZ_OK) {
       return kivora::fail("directorio central dañado en la entrada " + std::to_string(i + 1));
     }
-    if (name.empty() || name.back() == '/' || (info.flag & kFlagEncrypted) != 0) continue;
+    // Folders, encrypted entries and entries of other methods or impossible sizes hold no file to serve.
+    if (name.empty() || name.back() == '/' || (info.flag & kFlagEncrypted) != 0 || !plausible(info)) continue;
     unz64_file_pos position{};
     if (unzGetFilePos64(zip, &position) != UNZ_OK) {
       return kivora::fail("directorio central dañado en la entrada " + std::to_string(i + 1));

@@ -68,6 +68,17 @@ TEST(ZipMediaSource, ListsBaseNamesAndReadsAnyRangeOfStoredAndDeflatedFiles) {
   EXPECT_FALSE((*source)->read("nada.jpg", 0, 1).ok());
 }
 
+TEST(ZipMediaSource, LeavesOutAnEntryThatClaimsMoreThanItCouldHold) {
+  TempDir dir;
+  auto image = build_zip({stored("IMG-1.jpg", text("jpeg")), deflated("IMG-2.jpg", text("jpeg too"))});
+  // The central record's uncompressed size (at offset 24 of each record) of the stored entry: 4 GiB - 1.
+  for (int i = 0; i < 4; ++i) image.bytes[image.central_offset + 24 + i] = 0xff;
+  write_file(dir.path() / "bomb.zip", image.bytes);
+  auto source = ZipMediaSource::open((dir.path() / "bomb.zip").string(), 10);
+  ASSERT_TRUE(source.ok()) << source.error();
+  EXPECT_EQ((*source)->names(), std::vector<std::string>{"IMG-2.jpg"});
+}
+
 TEST(ZipMediaSource, RefusesWhatIsNoZipAndTooManyFiles) {
   TempDir dir;
   write_file(dir.path() / "x.zip", text("no soy un zip"));

@@ -88,6 +88,15 @@ describe('importExport', () => {
     expect(await readLibrary()).toHaveLength(2);
   });
 
+  it('passes over a kept chat whose history cannot be read', async () => {
+    const { entry } = await importExport({ path: pickedExport('/picked/a.zip', FIRST) }, options(true));
+    host.putFile(entry.file, 'no es JSON');
+    asked.length = 0;
+    await importExport({ path: pickedExport('/picked/b.zip', LATER) }, options(true));
+    expect(asked).toEqual([]);
+    expect(await readLibrary()).toHaveLength(2);
+  });
+
   it('leaves the entry as it was when the join fails', async () => {
     const { entry } = await importExport({ path: pickedExport('/picked/a.zip', FIRST) }, options(true));
     const before = await readLibrary();

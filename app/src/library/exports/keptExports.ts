@@ -121,7 +121,9 @@ export async function importExport(input: ExportInput, options: ExportImportOpti
     const library = await readLibrary();
     for (const candidate of library) {
       if (!isExportEntry(candidate) || !sameParticipants(candidate.export.participants, parse.participants)) continue;
-      const kept = await readHistory(candidate);
+      const kept = await readHistory(candidate).catch(() => null);
+      // A kept chat whose history cannot be read is no chat to join.
+      if (kept === null || !Array.isArray(kept.messages) || !Array.isArray(kept.media)) continue;
       // Joining is pure and quick: it is worked out first, and kept only when the chats overlap and the user agrees.
       const media = [...kept.media, text.media];
       const names = media.map((list) => new Set(list));
