@@ -120,8 +120,9 @@ kivora::Result<std::string> open_export_entry(Opened& opened, const std::string&
     if (is_text_file(path)) continue;
     auto source = ZipMediaSource::open(path, kMaxExportFiles);
     if (!source) return kivora::fail(source.error());
+    const auto chat_file = chat_file_of((*source)->names());
     for (const auto& name : (*source)->names()) {
-      if (!is_text_file(name)) media.push_back(name);
+      if (name != chat_file) media.push_back(name);
     }
     sources.push_back(std::move(*source));
   }

@@ -132,7 +132,7 @@ TEST(OpenExportEntry, HandsTheHistoryOverInPiecesAndServesMediaFromEveryExport) 
   TempDir dir;
   const auto first = zip_at(dir, "0.zip", {stored("_chat.txt", text("chat")), stored("IMG-1.jpg", text("uno"))});
   const auto second = zip_at(dir, "1.zip", {stored("_chat.txt", text("chat")), deflated("IMG-2.jpg", text("dos")),
-                                            stored("IMG-1.jpg", text("otro uno"))});
+                                            stored("IMG-1.jpg", text("otro uno")), stored("notas.txt", text("n"))});
   write_file(dir.path() / "1.txt", text("1/2/24, 10:00 - Ana: hola"));
   write_file(dir.path() / "history.json",
              text(R"({"messages":[{"id":0,"text":"a"},{"id":1,"text":"b"},{"id":2,"text":"c"}],"media":[[]]})"));
@@ -145,7 +145,8 @@ TEST(OpenExportEntry, HandsTheHistoryOverInPiecesAndServesMediaFromEveryExport) 
   EXPECT_EQ(document["manifest"]["title"].GetString(), std::string("Ana"));
   EXPECT_EQ(document["chat"]["messages"].Size(), 2u);
   EXPECT_EQ(document["rest"].GetUint(), 1u);
-  EXPECT_EQ(strings(document["media"]), (std::vector<std::string>{"IMG-1.jpg", "IMG-2.jpg"}));
+  // Every file but each export's chat file, a text document sent in the chat included.
+  EXPECT_EQ(strings(document["media"]), (std::vector<std::string>{"IMG-1.jpg", "IMG-2.jpg", "notas.txt"}));
 
   // The first export that holds a name serves it; a name only the second holds comes from there.
   EXPECT_EQ(as_string(serve_media(opened, "kivora://localhost/0123456789abcdef/IMG-1.jpg").body.view()), "uno");
