@@ -74,6 +74,15 @@ describe('importExport', () => {
     expect([...host.files.keys()].sort()).toEqual(['/picked/a.zip', '/picked/b.zip', 'kivoras/index.json']);
   });
 
+  it('names the kept chat in the question exactly as it is titled', async () => {
+    const title = 'Ana $& Luis';
+    const bytes = new TextEncoder().encode(JSON.stringify({ chatFile: `WhatsApp Chat with ${title}.txt`, text: FIRST.join('\n'), media: [] }));
+    await importExport({ bytes, name: 'x.zip' }, options(true));
+    asked.length = 0;
+    await importExport({ path: pickedExport('/picked/b.zip', LATER) }, options(false));
+    expect(asked).toEqual([`¿Añadir a «${title}»?`]);
+  });
+
   it('on no keeps the export as an entry of its own', async () => {
     await importExport({ path: pickedExport('/picked/a.zip', FIRST) }, options(true));
     await importExport({ path: pickedExport('/picked/b.zip', LATER) }, options(false));

@@ -130,12 +130,13 @@ export async function importExport(input: ExportInput, options: ExportImportOpti
       const source = candidate.export.files.length;
       const joined = joinHistories(kept.messages, parse.messages, source, (from, file) => names[from]?.has(file) === true);
       if (joined.shared === 0) continue;
-      if (!(await options.ask(translate(options.locale, 'library.join_ask').replace('{title}', candidate.title)))) break;
+      if (!(await options.ask(translate(options.locale, 'library.join_ask').replace('{title}', () => candidate.title)))) break;
       return await keepJoined(candidate, joined, media, copyFrom, library);
     }
     return await keepNewExport(parse, text, [text.chatFile, name], copyFrom, library);
   } finally {
-    if (incoming !== null && (await fs.exists(incoming))) await fs.remove(incoming);
+    // A dropped export's bytes go whatever happened; a failure to remove them must not hide the import's own.
+    if (incoming !== null) await fs.remove(incoming).catch(() => {});
   }
 }
 
