@@ -87,17 +87,19 @@ export function historyRecord(message: Omit<Message, 'raw'>, source: number, id:
   return record;
 }
 
-/** The history's records by minute, in history order. */
-function byMinute(history: readonly HistoryMessage[], minutes: Float64Array): Map<number, number[]> {
-  const index = new Map<number, number[]>();
-  for (let i = 0; i < history.length; i++) {
-    const minute = minuteOf(history[i].ts);
-    minutes[i] = minute;
-    const found = index.get(minute);
-    if (found === undefined) index.set(minute, [i]);
-    else found.push(i);
+/**
+ * The history's records by minute without an array per minute: `first` gives a minute's first record, `next`
+ * each record's next one of the same minute (-1 after the last), in history order.
+ */
+function byMinute(history: readonly HistoryMessage[], minutes: Float64Array): { first: Map<number, number>; next: Int32Array } {
+  const first = new Map<number, number>();
+  const next = new Int32Array(history.length);
+  for (let i = 0; i < history.length; i++) minutes[i] = minuteOf(history[i].ts);
+  for (let i = history.length - 1; i >= 0; i--) {
+    next[i] = first.get(minutes[i]) ?? -1;
+    first.set(minutes[i], i);
   }
-  return index;
+  return { first, next };
 }
 
 /**
@@ -110,30 +112,30 @@ function byMinute(history: readonly HistoryMessage[], minutes: Float64Array): Ma
  */
 export function joinHistories(history: readonly HistoryMessage[], incoming: readonly Message[], source: number, hasFile: HasFile): Joined {
   const historyMinutes = new Float64Array(history.length);
-  const index = byMinute(history, historyMinutes);
-  const used = new Uint8Array(history.length);
+  const { first, next } = byMinute(history, historyMinutes);
   const upgraded = new Map<number, Attachment>();
   const added: Message[] = [];
   const addedMinutes: number[] = [];
   let shared = 0;
   for (const message of incoming) {
     const minute = minuteOf(message.ts);
-    const candidates = index.get(minute);
-    let match = -1;
-    if (candidates !== undefined) {
-      for (const candidate of candidates) {
-        if (used[candidate] === 0 && sameMessage(history[candidate], message)) {
-          match = candidate;
-          break;
-        }
-      }
+    // A matched record leaves its minute's chain, so a burst of one minute in the same order in both exports
+    // matches each record at the chain's head.
+    let before = -1;
+    let match = first.get(minute) ?? -1;
+    while (match >= 0 && !sameMessage(history[match], message)) {
+      before = match;
+      match = next[match];
+    }
+    if (match >= 0) {
+      if (before < 0) first.set(minute, next[match]);
+      else next[before] = next[match];
     }
     if (match < 0) {
       added.push(message);
       addedMinutes.push(minute);
       continue;
     }
-    used[match] = 1;
     const kept = history[match];
     if (kept.kind !== 'system') shared++;
     if (!fileFound(kept.attachment, kept.source, hasFile) && fileFound(message.attachment, source, hasFile)) {
