@@ -123,6 +123,10 @@ describe('sameMessage and minuteOf', () => {
     ['a text and a photo without caption', at('t', 'Ana', { text: '' }), at('t', 'Ana', { kind: 'media', attachment: { fileName: 'a.jpg', mediaKey: null, kind: 'image', omitted: false } }), false],
     ['a left-out photo and the photo', at('t', 'Ana', { kind: 'media', attachment: { fileName: '', mediaKey: null, kind: 'unknown', omitted: true } }), at('t', 'Ana', { kind: 'media', attachment: { fileName: 'b.jpg', mediaKey: null, kind: 'image', omitted: false } }), true],
     ['two deleted messages in other languages', at('t', 'Ana', { deleted: true }), at('t', 'Ana', { deleted: true }), true],
+    ['two polls with other questions', at('t', 'Ana', { poll: { question: '¿Cine?', options: [] } }), at('t', 'Ana', { poll: { question: '¿Cena?', options: [] } }), false],
+    ['the same poll, its votes counted later', at('t', 'Ana', { poll: { question: '¿Cine?', options: [{ text: 'sí', votes: 1 }] } }), at('t', 'Ana', { poll: { question: '¿Cine?', options: [{ text: 'sí', votes: 2 }] } }), true],
+    ['two places', at('t', 'Ana', { location: { lat: 1, lng: 2, url: 'u' } }), at('t', 'Ana', { location: { lat: 1, lng: 3, url: 'v' } }), false],
+    ['a missed call and a call', at('t', 'Ana', { call: { media: 'voice', missed: true, group: false } }), at('t', 'Ana', { call: { media: 'voice', missed: false, group: false } }), false],
     ['a notice and a message of the same words', at('t', null, { kind: 'system', text: 'x' }), at('t', 'Ana', { text: 'x' }), false],
   ] as const)('%s: %s', (_name, a, b, same) => {
     expect(sameMessage(a, b)).toBe(same);

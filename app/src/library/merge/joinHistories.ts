@@ -30,6 +30,20 @@ function contentOf(message: Omit<Message, 'raw'>): number {
   return message.kind === 'system' ? NOTICE : TEXT;
 }
 
+/** A poll, a shared place or a call must be the same one too: their records may carry no text to compare. */
+function sameExtras(a: Omit<Message, 'raw'>, b: Omit<Message, 'raw'>): boolean {
+  if (a.poll !== undefined || b.poll !== undefined) {
+    if (normalised(a.poll?.question) !== normalised(b.poll?.question)) return false;
+  }
+  if (a.location !== undefined || b.location !== undefined) {
+    if (a.location?.lat !== b.location?.lat || a.location?.lng !== b.location?.lng) return false;
+  }
+  if (a.call !== undefined || b.call !== undefined) {
+    if (a.call?.media !== b.call?.media || a.call?.missed !== b.call?.missed) return false;
+  }
+  return (a.waiting === true) === (b.waiting === true);
+}
+
 /**
  * Whether two records are the same message: the same minute (Android exports have no seconds; the caller
  * compares minutes), sender and content. For media only "a file, with this caption" counts: each phone names
@@ -39,7 +53,7 @@ function contentOf(message: Omit<Message, 'raw'>): number {
 export function sameMessage(a: Omit<Message, 'raw'>, b: Omit<Message, 'raw'>): boolean {
   if (a.sender !== b.sender) return false;
   const content = contentOf(a);
-  if (content !== contentOf(b)) return false;
+  if (content !== contentOf(b) || !sameExtras(a, b)) return false;
   if (content === DELETED || a.text === b.text) return true;
   return normalised(a.text) === normalised(b.text);
 }
