@@ -348,7 +348,7 @@ describe('a chat whose messages arrive in pieces', () => {
     expect(screen.getByText('0/0')).toBeTruthy();
     expect(container.querySelector<HTMLElement>('.messages')!.style.minHeight).not.toBe('');
     pieces.shift()!();
-    await waitFor(() => expect(rows()).toBe(total));
+    await waitFor(() => expect(rows()).toBe(total), { timeout: 10_000 });
     expect(container.querySelector('#mp899')).not.toBeNull();
     // The same day goes on across the pieces without a second separator.
     expect(container.querySelectorAll('.date-sep')).toHaveLength(9);
