@@ -2,8 +2,25 @@ import type { VNode } from 'preact';
 import type { Attachment, Locale, MediaResolver } from '../records';
 import { translate } from '../i18n/catalogue';
 import { AudioPlayer } from './AudioPlayer';
+import { isOnDemand, loadableUrl } from '../media/onDemand';
 import { element } from './element';
 import { VideoAttachment } from './VideoAttachment';
+
+/**
+ * Gives `el` its address: at once, or for a file made on demand once it is made. Such an element
+ * keeps the resolver's address in `data-media`, the name the gallery knows it by.
+ */
+function setAddress(el: HTMLElement, attribute: 'src' | 'href', url: string): void {
+  if (!isOnDemand(url)) {
+    el.setAttribute(attribute, url);
+    return;
+  }
+  el.dataset.media = url;
+  loadableUrl(url).then(
+    (made) => el.setAttribute(attribute, made),
+    () => el.classList.add('media-failed'),
+  );
+}
 
 function image(className: string, url: string): HTMLElement {
   const img = document.createElement('img');
@@ -11,14 +28,14 @@ function image(className: string, url: string): HTMLElement {
   // Lazy before the source is set: an image given its source first starts loading at once.
   img.setAttribute('loading', 'lazy');
   img.alt = '';
-  img.src = url;
+  setAddress(img, 'src', url);
   return img;
 }
 
 function link(url: string, text: string): HTMLAnchorElement {
   const a = document.createElement('a');
   a.className = 'file-chip';
-  a.href = url;
+  setAddress(a, 'href', url);
   a.textContent = text;
   return a;
 }
@@ -69,5 +86,5 @@ export function attachmentContent(att: Attachment, media: MediaResolver, locale:
 /** The address of the photo a click landed on, if it landed on one. */
 export function photoUrlAt(target: EventTarget | null): string | null {
   const photo = target instanceof Element ? target.closest('img.photo') : null;
-  return photo?.getAttribute('src') ?? null;
+  return photo?.getAttribute('data-media') ?? photo?.getAttribute('src') ?? null;
 }

@@ -1,6 +1,7 @@
 import { useLayoutEffect, useRef } from 'preact/hooks';
 import type { Locale } from '../records';
 import { translate } from '../i18n/catalogue';
+import { useLoadableUrl } from '../media/useLoadableUrl';
 
 interface Props {
   /** Index of the enlarged photo, from 0. */
@@ -61,9 +62,13 @@ export function GalleryControls({ position, total, neighbours, locale, onStep }:
       <div class="lightbox-count">{`${position + 1} / ${total}`}</div>
       <div class="lightbox-preload" hidden>
         {neighbours.map((url) => (
-          <img key={url} src={url} alt="" />
+          <Preload key={url} url={url} />
         ))}
       </div>
     </>
   );
+}
+
+function Preload({ url }: { url: string }) {
+  return <img src={useLoadableUrl(url)} alt="" />;
 }

@@ -2,6 +2,7 @@ import type { ComponentChildren } from 'preact';
 import { useLayoutEffect } from 'preact/hooks';
 import type { Locale } from '../records';
 import { translate } from '../i18n/catalogue';
+import { useLoadableUrl } from '../media/useLoadableUrl';
 
 interface Props {
   src: string;
@@ -13,6 +14,7 @@ interface Props {
 
 /** An enlarged photo over the whole window; Escape, the close button or the dark area close it. */
 export function Lightbox({ src, locale, onClose, children }: Props) {
+  const shown = useLoadableUrl(src);
   // Registered before the first paint, so an Escape pressed as soon as the photo shows is not lost.
   useLayoutEffect(() => {
     const onKey = (e: KeyboardEvent) => {
@@ -24,7 +26,7 @@ export function Lightbox({ src, locale, onClose, children }: Props) {
 
   return (
     <div class="lightbox" onClick={onClose}>
-      <img src={src} alt="" onClick={(e) => e.stopPropagation()} />
+      <img src={shown} alt="" onClick={(e) => e.stopPropagation()} />
       <button
         type="button"
         class="lightbox-close"

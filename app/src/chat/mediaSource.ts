@@ -2,6 +2,7 @@
 // scheme, so such files are fetched once and played from an object URL; URLs that media
 // elements understand (http(s), blob, data, file, relative) are used as they are.
 
+import { isOnDemand, onDemandFile } from '../media/onDemand';
 import { lacksMp4Index } from './mp4Index';
 
 const PLAYABLE_SCHEMES = new Set(['http:', 'https:', 'blob:', 'data:', 'file:']);
@@ -18,6 +19,7 @@ export function heldInPage(url: string): boolean {
 
 /** The bytes at `url`. */
 export async function fetchBlob(url: string): Promise<Blob> {
+  if (isOnDemand(url)) return onDemandFile(url);
   const response = await fetch(url);
   if (!response.ok) throw new Error(`${response.status}`);
   return response.blob();

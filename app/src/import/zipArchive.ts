@@ -1,11 +1,19 @@
-// Reads a ZIP archive held in memory (PKWARE's application note): end record search, ZIP64 records,
-// central directory, stored and DEFLATE entries. Inflating is fflate's; its error texts reach the user.
-import { inflateSync } from 'fflate';
+// Reads the directory of a ZIP archive (PKWARE's application note) in place: the end record from the
+// end of the source, the ZIP64 records, the central directory, and each entry's local header, so that
+// every entry's data is known by where it lies and nothing else of the archive is read.
+import type { ByteSource } from './byteSource';
+import { DAMAGED_ZIP, INVALID_ZIP, TRUNCATED_ZIP, fail, unknownMethod } from './zipErrors';
 
 export interface ZipEntry {
   /** Full path inside the archive; a directory's ends in "/". */
   name: string;
-  data: Uint8Array;
+  /** 0 stored, 8 deflated. */
+  method: number;
+  compressedSize: number;
+  /** The uncompressed size the directory declares. */
+  size: number;
+  /** Where the entry's data begins, after its local header. */
+  dataOffset: number;
 }
 
 const END_RECORD = 0x06054b50;
@@ -16,24 +24,32 @@ const LOCAL_HEADER = 0x04034b50;
 const ZIP64_EXTRA = 0x0001;
 const FLAG_UTF8 = 1 << 11;
 const MAX32 = 0xffffffff;
-// The end record is 22 bytes, and its comment at most 65,535 more.
+// The end record is 22 bytes, and its comment at most 65,535 more; the ZIP64 locator sits just before it.
 const END_RECORD_SIZE = 22;
 const END_SEARCH_LIMIT = 65_558;
+const LOCATOR_SIZE = 20;
+const ZIP64_RECORD_SIZE = 56;
+const CENTRAL_ENTRY_SIZE = 46;
+const LOCAL_HEADER_SIZE = 30;
+// A directory this large would list millions of files: taken as a damaged size rather than read.
+const MAX_DIRECTORY_SIZE = 256 * 2 ** 20;
+// Local headers close to each other are read together; a read never spans more than this.
+const HEADER_READ_SPAN = 4 * 2 ** 20;
+// Room for the local extra field, which may differ from the central one.
+const HEADER_SLACK = 256;
+const PARALLEL_READS = 8;
 
-export const INVALID_ZIP = 'invalid zip data';
-
-function invalid(): never {
-  throw new Error(INVALID_ZIP);
-}
-
-/** Little-endian reads that fail as an invalid archive instead of reading past the data. */
+/** Little-endian reads inside one buffer; a read past its end fails with `outside`. */
 class Reader {
   private readonly view: DataView;
-  constructor(readonly bytes: Uint8Array) {
+  constructor(readonly bytes: Uint8Array, private readonly outside: string) {
     this.view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
   }
+  fits(at: number, size: number): boolean {
+    return at >= 0 && at + size <= this.bytes.length;
+  }
   private check(at: number, size: number): void {
-    if (at < 0 || at + size > this.bytes.length) invalid();
+    if (!this.fits(at, size)) fail(this.outside);
   }
   u16(at: number): number {
     this.check(at, 2);
@@ -45,21 +61,13 @@ class Reader {
   }
   u64(at: number): number {
     const value = this.u32(at) + this.u32(at + 4) * 2 ** 32;
-    if (!Number.isSafeInteger(value)) invalid();
+    if (!Number.isSafeInteger(value)) fail(DAMAGED_ZIP);
     return value;
   }
   slice(at: number, size: number): Uint8Array {
     this.check(at, size);
     return this.bytes.subarray(at, at + size);
   }
-}
-
-function findEndRecord(r: Reader): number {
-  const last = r.bytes.length - END_RECORD_SIZE;
-  for (let at = last; at >= 0 && r.bytes.length - at <= END_SEARCH_LIMIT; at--) {
-    if (r.u32(at) === END_RECORD) return at;
-  }
-  return invalid();
 }
 
 const utf8 = new TextDecoder('utf-8');
@@ -72,66 +80,160 @@ function decodeName(bytes: Uint8Array, flags: number): string {
   return name;
 }
 
+interface Directory {
+  count: number;
+  offset: number;
+  size: number;
+  /** Where the end records begin: the directory lies before them. */
+  end: number;
+  zip64: boolean;
+}
+
+/** A file with no end record that begins as an archive does was cut short; anything else is no archive. */
+async function missingEnd(source: ByteSource): Promise<never> {
+  const start = source.size >= 4 ? await source.read(0, 4) : new Uint8Array();
+  const archive = start.length === 4 && new DataView(start.buffer, start.byteOffset).getUint32(0, true) === LOCAL_HEADER;
+  return fail(archive ? TRUNCATED_ZIP : INVALID_ZIP);
+}
+
+async function findDirectory(source: ByteSource): Promise<Directory> {
+  const tailLength = Math.min(source.size, END_SEARCH_LIMIT + LOCATOR_SIZE);
+  const tailStart = source.size - tailLength;
+  const tail = new Reader(await source.read(tailStart, tailLength), INVALID_ZIP);
+  let at = tailLength - END_RECORD_SIZE;
+  while (at >= 0 && tailLength - at <= END_SEARCH_LIMIT && tail.u32(at) !== END_RECORD) at--;
+  if (at < 0 || tailLength - at > END_SEARCH_LIMIT) return missingEnd(source);
+
+  const end = tailStart + at;
+  const locator = at - LOCATOR_SIZE;
+  if (locator < 0 || tail.u32(locator) !== ZIP64_LOCATOR) {
+    return { count: tail.u16(at + 10), size: tail.u32(at + 12), offset: tail.u32(at + 16), end, zip64: false };
+  }
+  const recordAt = tail.u64(locator + 8);
+  if (recordAt + ZIP64_RECORD_SIZE > end - LOCATOR_SIZE) fail(DAMAGED_ZIP);
+  const record = new Reader(await source.read(recordAt, ZIP64_RECORD_SIZE), DAMAGED_ZIP);
+  if (record.u32(0) !== ZIP64_END_RECORD) fail(DAMAGED_ZIP);
+  return { count: record.u64(32), size: record.u64(40), offset: record.u64(48), end: recordAt, zip64: true };
+}
+
 interface Sizes {
-  uncompressed: number;
-  compressed: number;
+  size: number;
+  compressedSize: number;
   offset: number;
 }
 
 /** Replaces the 32-bit fields that are 0xFFFFFFFF with the values of the ZIP64 extra field. */
 function widenSizes(r: Reader, extraAt: number, extraLength: number, sizes: Sizes): Sizes {
+  const fields = (['size', 'compressedSize', 'offset'] as const).filter((key) => sizes[key] === MAX32);
+  if (fields.length === 0) return sizes;
   const wide = { ...sizes };
-  const fields = (['uncompressed', 'compressed', 'offset'] as const).filter((key) => sizes[key] === MAX32);
-  if (fields.length === 0) return wide;
   for (let at = extraAt; at + 4 <= extraAt + extraLength; ) {
     const tag = r.u16(at);
-    const size = r.u16(at + 2);
+    const length = r.u16(at + 2);
     if (tag === ZIP64_EXTRA) {
-      if (size < fields.length * 8) invalid();
+      if (length < fields.length * 8) fail(INVALID_ZIP);
       fields.forEach((key, i) => (wide[key] = r.u64(at + 4 + i * 8)));
       return wide;
     }
-    at += 4 + size;
+    at += 4 + length;
   }
-  return invalid();
+  return fail(INVALID_ZIP);
 }
 
-function entryData(r: Reader, method: number, sizes: Sizes): Uint8Array {
-  if (r.u32(sizes.offset) !== LOCAL_HEADER) invalid();
-  const start = sizes.offset + 30 + r.u16(sizes.offset + 26) + r.u16(sizes.offset + 28);
-  const compressed = r.slice(start, sizes.compressed);
-  if (method === 0) return compressed;
-  if (method === 8) return inflateSync(compressed, { out: new Uint8Array(sizes.uncompressed) });
-  throw new Error(`unknown compression type ${method}`);
+/** An entry as the central directory lists it, before its local header is read. */
+interface Listed {
+  name: string;
+  method: number;
+  sizes: Sizes;
+  /** How much of the local header to read at first: its fixed part, the name and room for the extra field. */
+  headerGuess: number;
 }
 
-/** Every entry of the archive, in central directory order, each decompressed. Throws with the user's text. */
-export function readZipEntries(bytes: Uint8Array): ZipEntry[] {
-  const r = new Reader(bytes);
-  const end = findEndRecord(r);
-  let count = r.u16(end + 10);
-  let at = r.u32(end + 16);
-  const zip64 = end >= 20 && r.u32(end - 20) === ZIP64_LOCATOR;
-  if (zip64) {
-    const record = r.u64(end - 20 + 8);
-    if (r.u32(record) !== ZIP64_END_RECORD) invalid();
-    count = r.u64(record + 32);
-    at = r.u64(record + 48);
-  }
-
-  const entries: ZipEntry[] = [];
-  for (let i = 0; i < count; i++) {
-    if (r.u32(at) !== CENTRAL_ENTRY) invalid();
+function listEntries(r: Reader, dir: Directory, sourceSize: number): Listed[] {
+  const listed: Listed[] = [];
+  let at = 0;
+  for (let i = 0; i < dir.count; i++) {
+    if (!r.fits(at, CENTRAL_ENTRY_SIZE) || r.u32(at) !== CENTRAL_ENTRY) fail(DAMAGED_ZIP);
     const flags = r.u16(at + 8);
     const method = r.u16(at + 10);
     const nameLength = r.u16(at + 28);
     const extraLength = r.u16(at + 30);
     const commentLength = r.u16(at + 32);
-    let sizes: Sizes = { compressed: r.u32(at + 20), uncompressed: r.u32(at + 24), offset: r.u32(at + 42) };
-    if (zip64) sizes = widenSizes(r, at + 46 + nameLength, extraLength, sizes);
-    const name = decodeName(r.slice(at + 46, nameLength), flags);
-    entries.push({ name, data: entryData(r, method, sizes) });
-    at += 46 + nameLength + extraLength + commentLength;
+    let sizes: Sizes = { compressedSize: r.u32(at + 20), size: r.u32(at + 24), offset: r.u32(at + 42) };
+    if (dir.zip64) sizes = widenSizes(r, at + CENTRAL_ENTRY_SIZE + nameLength, extraLength, sizes);
+    const name = decodeName(r.slice(at + CENTRAL_ENTRY_SIZE, nameLength), flags);
+    if (method !== 0 && method !== 8) fail(unknownMethod(method));
+    if (sizes.offset + LOCAL_HEADER_SIZE + sizes.compressedSize > sourceSize) fail(DAMAGED_ZIP);
+    listed.push({ name, method, sizes, headerGuess: LOCAL_HEADER_SIZE + nameLength + extraLength + HEADER_SLACK });
+    at += CENTRAL_ENTRY_SIZE + nameLength + extraLength + commentLength;
+    if (at > r.bytes.length) fail(DAMAGED_ZIP);
   }
-  return entries;
+  return listed;
+}
+
+/** Runs `jobs` with at most `width` of them at a time. */
+async function inParallel(jobs: (() => Promise<void>)[], width: number): Promise<void> {
+  let next = 0;
+  const worker = async () => {
+    while (next < jobs.length) await jobs[next++]();
+  };
+  await Promise.all(Array.from({ length: Math.min(width, jobs.length) }, worker));
+}
+
+/** Where each entry's data begins, from its local header; headers near each other are read in one go. */
+async function locateData(source: ByteSource, listed: Listed[]): Promise<number[]> {
+  const starts = new Array<number>(listed.length);
+  const order = listed.map((_, i) => i).sort((a, b) => listed[a].sizes.offset - listed[b].sizes.offset);
+  const jobs: (() => Promise<void>)[] = [];
+  for (let i = 0; i < order.length; ) {
+    const from = listed[order[i]].sizes.offset;
+    let to = from;
+    const group: number[] = [];
+    for (; i < order.length; i++) {
+      const entry = listed[order[i]];
+      const reach = Math.min(source.size, entry.sizes.offset + entry.headerGuess);
+      if (group.length > 0 && reach - from > HEADER_READ_SPAN) break;
+      group.push(order[i]);
+      to = Math.max(to, reach);
+    }
+    jobs.push(async () => {
+      const span = new Reader(await source.read(from, to - from), DAMAGED_ZIP);
+      for (const index of group) {
+        const { offset, compressedSize } = listed[index].sizes;
+        let header = span;
+        let at = offset - from;
+        if (!span.fits(at, LOCAL_HEADER_SIZE)) {
+          header = new Reader(await source.read(offset, LOCAL_HEADER_SIZE), DAMAGED_ZIP);
+          at = 0;
+        }
+        if (header.u32(at) !== LOCAL_HEADER) fail(DAMAGED_ZIP);
+        const start = offset + LOCAL_HEADER_SIZE + header.u16(at + 26) + header.u16(at + 28);
+        if (start + compressedSize > source.size) fail(DAMAGED_ZIP);
+        starts[index] = start;
+      }
+    });
+  }
+  await inParallel(jobs, PARALLEL_READS);
+  return starts;
+}
+
+/**
+ * Every entry of the archive, in central directory order, with where its data lies. Reads only the
+ * end of the source, the directory and the local headers. Throws with the user's text.
+ */
+export async function readZipDirectory(source: ByteSource): Promise<ZipEntry[]> {
+  const dir = await findDirectory(source);
+  if (dir.count === 0) return [];
+  const fits =
+    dir.offset + dir.size <= dir.end && dir.size <= MAX_DIRECTORY_SIZE && dir.count * CENTRAL_ENTRY_SIZE <= dir.size;
+  if (!fits) fail(DAMAGED_ZIP);
+  const listed = listEntries(new Reader(await source.read(dir.offset, dir.size), DAMAGED_ZIP), dir, source.size);
+  const starts = await locateData(source, listed);
+  return listed.map(({ name, method, sizes }, i) => ({
+    name,
+    method,
+    compressedSize: sizes.compressedSize,
+    size: sizes.size,
+    dataOffset: starts[i],
+  }));
 }

@@ -1,6 +1,7 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import type { Locale, MediaResolver, Message } from '../records';
 import { translate } from '../i18n/catalogue';
+import { fetchBlob } from '../chat/mediaSource';
 import { whenVisible } from '../chat/whenVisible';
 import { formatDay, formatSize } from './format';
 import type { DocItem } from './overview';
@@ -39,10 +40,9 @@ function useFileSize(url: string | undefined, ref: { current: Element | null }):
     if (url === undefined || !el) return undefined;
     let live = true;
     const stop = whenVisible(el, () => {
-      fetch(url)
-        .then((response) => (response.ok ? response.blob() : null))
+      fetchBlob(url)
         .then((blob) => {
-          if (live && blob) setSize(blob.size);
+          if (live) setSize(blob.size);
         })
         .catch(() => {});
     }, { root: el.closest('.info-panel') });

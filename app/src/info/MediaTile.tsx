@@ -4,6 +4,7 @@ import { translate } from '../i18n/catalogue';
 import { formatDuration } from '../chat/duration';
 import { fetchBlob, playsDirectly } from '../chat/mediaSource';
 import { useNearView } from '../chat/useNearView';
+import { useLoadableUrl } from '../media/useLoadableUrl';
 import { formatDay } from './format';
 import type { MediaItem } from './overview';
 
@@ -35,9 +36,14 @@ export function MediaTile({ item, media, locale, onJump }: Props) {
       aria-label={`${kindLabel}, ${item.sender}, ${formatDay(item.ts, locale)}`}
       onClick={() => onJump(item.messageId)}
     >
-      {seen && url !== undefined && (item.kind === 'video' ? <VideoFrame src={url} /> : <img src={url} alt="" decoding="async" />)}
+      {seen && url !== undefined && (item.kind === 'video' ? <VideoFrame src={url} /> : <Picture url={url} />)}
     </button>
   );
+}
+
+function Picture({ url }: { url: string }) {
+  const src = useLoadableUrl(url);
+  return src === undefined ? null : <img src={src} alt="" decoding="async" />;
 }
 
 /** A video's first frame and its length. The desktop's media scheme cannot feed a video element, so its bytes come through an object URL. */
