@@ -23,5 +23,6 @@ export function memoryByteSource(bytes: Uint8Array): ByteSource {
   return {
     size: bytes.length,
     read: async (offset, length) => bytes.subarray(offset, offset + length),
+    slice: (offset, length, type) => new Blob([bytes.subarray(offset, offset + length) as BlobPart], { type }),
   };
 }

@@ -1,8 +1,9 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { chooseChatFile, readExportArchive } from './exportArchive';
+import { READ_FAILED, chooseChatFile, importExportFile, readExportArchive } from './exportArchive';
+import { MAX_INFLATED_MEDIA } from './importMedia';
 import { contentTypeOf } from './mediaTypes';
-import { buildZip, failureOf, type TestEntry } from './testZip';
-import type { ZipEntry } from './zipArchive';
+import { buildZip, rejectionOf, type TestEntry } from './testZip';
+import { OVERSIZED_ENTRY } from './zipErrors';
 
 const CHAT = [
   '[1/2/21, 10:00:00] Ana: <attached: 00000001-PHOTO-2021-02-01.jpg>',
@@ -18,7 +19,7 @@ const CHAT = [
 const entry = (name: string, data = 'x'): TestEntry => ({ name, data });
 
 describe('readExportArchive', () => {
-  it('reads an export: chat in a folder, media by base name, the report', () => {
+  it('reads an export: chat in a folder, media by base name, the report', async () => {
     const zip = buildZip([
       entry('export/'),
       { name: 'export/_chat.txt', data: CHAT, method: 8 },
@@ -26,7 +27,7 @@ describe('readExportArchive', () => {
       entry('IMG-2.jpg', 'two'),
       entry('deep/er/IMG-3.jpg', 'three'),
     ]);
-    const { parse, media, report } = readExportArchive(zip);
+    const { parse, media, report } = await readExportArchive(zip);
     expect(parse.messages).toHaveLength(8);
     expect(parse.participants).toStrictEqual(['Ana', 'Luis']);
     expect(report).toStrictEqual({ mediaFiles: 3, resolved: 3, missing: ['lost.pdf'], omitted: 2 });
@@ -37,41 +38,60 @@ describe('readExportArchive', () => {
   it('lets a later file with the same base name replace an earlier one', async () => {
     const created: Blob[] = [];
     vi.stubGlobal('URL', Object.assign(URL, { createObjectURL: (b: Blob) => (created.push(b), `blob:${created.length}`) }));
-    const { media } = readExportArchive(buildZip([entry('_chat.txt', ''), entry('a/x.png', 'first'), entry('b/x.png', 'second')]));
+    const { media } = await readExportArchive(buildZip([entry('_chat.txt', ''), entry('a/x.png', 'first'), entry('b/x.png', 'second')]));
     media.url('x.png');
     expect(await created[0].text()).toBe('second');
   });
 
-  it('decodes the chat as UTF-8, dropping a byte-order mark and replacing malformed bytes', () => {
+  it('decodes the chat as UTF-8, dropping a byte-order mark and replacing malformed bytes', async () => {
     const bytes = new Uint8Array([0xef, 0xbb, 0xbf, ...new TextEncoder().encode('1/2/21, 10:00 - A: x\n1/2/21, 10:00 - A: '), 0xff, 0x61]);
-    const { parse } = readExportArchive(buildZip([{ name: 'WhatsApp Chat with A.txt', data: bytes }]));
+    const { parse } = await readExportArchive(buildZip([{ name: 'WhatsApp Chat with A.txt', data: bytes, method: 8 }]));
     expect(parse.unknownLineCount).toBe(0);
     expect(parse.messages.map((m) => m.text)).toStrictEqual(['x', '\uFFFDa']);
   });
 
-  it('reports attachment names written in UTF-8 as missing when the archive names are not flagged UTF-8', () => {
+  it('reports attachment names written in UTF-8 as missing when the archive names are not flagged UTF-8', async () => {
     const utf8Bytes = new TextEncoder().encode('fotoñ.jpg');
     const chat = '[1/2/21, 10:00] A: <attached: fotoñ.jpg>\n[1/2/21, 10:00] A: hi';
-    const { report } = readExportArchive(buildZip([entry('_chat.txt', chat), { name: utf8Bytes, data: 'jpg' }]));
+    const { report } = await readExportArchive(buildZip([entry('_chat.txt', chat), { name: utf8Bytes, data: 'jpg' }]));
     expect(report).toStrictEqual({ mediaFiles: 1, resolved: 0, missing: ['fotoñ.jpg'], omitted: 0 });
   });
 
   it.each([
     ['not a ZIP', new TextEncoder().encode('hello'), 'invalid zip data'],
     ['no text file', buildZip([entry('photo.jpg')]), 'No se encontró el archivo de chat (.txt) dentro del .zip.'],
-  ])('fails on %s', (_, zip, message) => {
-    expect(failureOf(() => readExportArchive(zip))).toBe(message);
+    ['a photo that claims more than the page would inflate', buildZip([entry('_chat.txt', 'x'), { name: 'a.jpg', data: 'x', method: 8, declaredSize: MAX_INFLATED_MEDIA + 1 }]), OVERSIZED_ENTRY],
+    ['a chat text that inflates past its declared size', buildZip([{ name: '_chat.txt', data: 'hola '.repeat(100), method: 8, declaredSize: 10 }]), OVERSIZED_ENTRY],
+  ])('fails on %s', async (_, zip, message) => {
+    expect(await rejectionOf(() => readExportArchive(zip))).toBe(message);
   });
 
-  it('succeeds with an empty conversation when no header is recognised', () => {
-    const { parse, report } = readExportArchive(buildZip([entry('notes.txt', 'shopping list\nmilk')]));
+  it('succeeds with an empty conversation when no header is recognised', async () => {
+    const { parse, report } = await readExportArchive(buildZip([entry('notes.txt', 'shopping list\nmilk')]));
     expect(parse.messages).toStrictEqual([]);
     expect(report).toStrictEqual({ mediaFiles: 0, resolved: 0, missing: [], omitted: 0 });
   });
 });
 
+describe('importExportFile', () => {
+  it('reads a chosen file in place and adds its name', async () => {
+    const file = new File([buildZip([{ name: '_chat.txt', data: CHAT, method: 8 }, entry('IMG-2.jpg')]) as BlobPart], 'WhatsApp Chat - A.zip');
+    const { parse, report, names } = await importExportFile(file);
+    expect([parse.messages.length, report.resolved, names]).toStrictEqual([8, 1, ['_chat.txt', 'WhatsApp Chat - A.zip']]);
+  });
+
+  it('says in Spanish that the file could not be read when the browser cannot read it', async () => {
+    // A file moved or removed after it was chosen.
+    const unreadable = {
+      size: 1000,
+      slice: () => ({ arrayBuffer: () => Promise.reject(new DOMException('The requested file could not be read', 'NotReadableError')) }),
+    } as unknown as Blob;
+    expect(await rejectionOf(() => importExportFile(unreadable))).toBe(READ_FAILED);
+  });
+});
+
 describe('chooseChatFile', () => {
-  const named = (...names: string[]): ZipEntry[] => names.map((name) => ({ name, data: new Uint8Array() }));
+  const named = (...names: string[]) => names.map((name) => ({ name }));
   it.each([
     [['a/notes.txt', 'a/_chat.txt'], 'a/_chat.txt'],
     [['notes.txt', 'Chat de WhatsApp con Ana.txt'], 'Chat de WhatsApp con Ana.txt'],

@@ -89,7 +89,7 @@ function importOf({ source, chat, text, media }: ReadArchive): ImportResult {
 
 /** Imports an export from any source of its bytes. Throws with the user's text. */
 export async function readExportArchive(archive: ByteSource | Uint8Array): Promise<ImportResult> {
-  return importOf(await readArchive(archive instanceof Uint8Array ? memoryByteSource(archive) : archive));
+  return importOf(await readArchive('read' in archive ? archive : memoryByteSource(archive)));
 }
 
 /** A failed read of the chosen file (moved, removed, unreadable) in the user's words; other failures as they are. */

@@ -11,6 +11,10 @@ export interface TestEntry {
   utf8Flag?: boolean;
   /** Replaces the compressed bytes (to damage a stream). */
   payload?: Uint8Array;
+  /** An extra field in the local header only, as some tools write one the directory does not repeat. */
+  localExtra?: Uint8Array;
+  /** Replaces the uncompressed size the directory declares. */
+  declaredSize?: number;
 }
 
 export interface TestZipOptions {
@@ -25,12 +29,14 @@ const enc = new TextEncoder();
 const bytesOf = (v: string | Uint8Array) => (typeof v === 'string' ? enc.encode(v) : v);
 
 class Writer {
-  private parts: number[] = [];
+  private chunks: Uint8Array[] = [];
+  private small: number[] = [];
+  private written = 0;
   get length() {
-    return this.parts.length;
+    return this.written + this.small.length;
   }
   u16(v: number) {
-    this.parts.push(v & 0xff, (v >>> 8) & 0xff);
+    this.small.push(v & 0xff, (v >>> 8) & 0xff);
     return this;
   }
   u32(v: number) {
@@ -40,12 +46,26 @@ class Writer {
   u64(v: number) {
     return this.u32(v % 2 ** 32).u32(Math.floor(v / 2 ** 32));
   }
+  private flush() {
+    this.chunks.push(Uint8Array.from(this.small));
+    this.written += this.small.length;
+    this.small = [];
+  }
   bytes(b: Uint8Array) {
-    for (const x of b) this.parts.push(x);
+    this.flush();
+    this.chunks.push(b);
+    this.written += b.length;
     return this;
   }
   done() {
-    return Uint8Array.from(this.parts);
+    this.flush();
+    const out = new Uint8Array(this.written);
+    let at = 0;
+    for (const chunk of this.chunks) {
+      out.set(chunk, at);
+      at += chunk.length;
+    }
+    return out;
   }
 }
 
@@ -61,15 +81,17 @@ export function buildZip(entries: TestEntry[], options: TestZipOptions = {}): Ui
     const flags = (entry.utf8Flag ?? typeof entry.name === 'string') ? 1 << 11 : 0;
     const offset = out.length;
     const extra = new Writer();
-    if (big && !options.omitZip64Extra) extra.u16(1).u16(24).u64(data.length).u64(payload.length).u64(offset);
+    if (big && !options.omitZip64Extra) extra.u16(1).u16(24).u64(entry.declaredSize ?? data.length).u64(payload.length).u64(offset);
     const extraBytes = extra.done();
+    const localExtra = Uint8Array.from([...extraBytes, ...(entry.localExtra ?? [])]);
+    const size = entry.declaredSize ?? data.length;
 
     out.u32(0x04034b50).u16(20).u16(flags).u16(method).u32(0).u32(0);
-    out.u32(big ? 0xffffffff : payload.length).u32(big ? 0xffffffff : data.length);
-    out.u16(name.length).u16(extraBytes.length).bytes(name).bytes(extraBytes).bytes(payload);
+    out.u32(big ? 0xffffffff : payload.length).u32(big ? 0xffffffff : size);
+    out.u16(name.length).u16(localExtra.length).bytes(name).bytes(localExtra).bytes(payload);
 
     central.u32(0x02014b50).u16(45).u16(20).u16(flags).u16(method).u32(0).u32(0);
-    central.u32(big ? 0xffffffff : payload.length).u32(big ? 0xffffffff : data.length);
+    central.u32(big ? 0xffffffff : payload.length).u32(big ? 0xffffffff : size);
     central.u16(name.length).u16(extraBytes.length).u16(0).u16(0).u16(0).u32(0);
     central.u32(big ? 0xffffffff : offset).bytes(name).bytes(extraBytes);
   }
@@ -93,6 +115,16 @@ export function buildZip(entries: TestEntry[], options: TestZipOptions = {}): Ui
 export function failureOf(run: () => unknown): string | null {
   try {
     run();
+  } catch (failure) {
+    return failure instanceof Error ? failure.message : String(failure);
+  }
+  return null;
+}
+
+/** The message `run` rejects with, exactly as the user would see it; null when it resolves. */
+export async function rejectionOf(run: () => Promise<unknown>): Promise<string | null> {
+  try {
+    await run();
   } catch (failure) {
     return failure instanceof Error ? failure.message : String(failure);
   }

@@ -67,7 +67,7 @@ describe('ImportScreen', () => {
   });
 
   it('shows the general text for a failure that carries no message', async () => {
-    const broken = { arrayBuffer: () => Promise.reject(new Error('')) } as unknown as File;
+    const broken = { size: 100, slice: () => ({ arrayBuffer: () => Promise.reject(new Error('')) }) } as unknown as File;
     const { container } = render(<ImportScreen onLoaded={() => {}} />);
     choose(input(container), [broken]);
     await waitFor(() => expect(container.querySelector('.import-error')?.textContent).toBe(IMPORT_TEXTS.failed));
