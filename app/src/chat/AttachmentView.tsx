@@ -6,11 +6,14 @@ import { isOnDemand, loadableUrl } from '../media/onDemand';
 import { element } from './element';
 import { VideoAttachment } from './VideoAttachment';
 
+/** What the bubble shows instead when a file made on demand cannot be made (a damaged stream in its archive). */
+type Failed = () => HTMLElement;
+
 /**
  * Gives `el` its address: at once, or for a file made on demand once it is made. Such an element
  * keeps the resolver's address in `data-media`, the name the gallery knows it by.
  */
-function setAddress(el: HTMLElement, attribute: 'src' | 'href', url: string): void {
+function setAddress(el: HTMLElement, attribute: 'src' | 'href', url: string, failed: Failed): void {
   if (!isOnDemand(url)) {
     el.setAttribute(attribute, url);
     return;
@@ -18,24 +21,24 @@ function setAddress(el: HTMLElement, attribute: 'src' | 'href', url: string): vo
   el.dataset.media = url;
   loadableUrl(url).then(
     (made) => el.setAttribute(attribute, made),
-    () => el.classList.add('media-failed'),
+    () => el.replaceWith(failed()),
   );
 }
 
-function image(className: string, url: string): HTMLElement {
+function image(className: string, url: string, failed: Failed): HTMLElement {
   const img = document.createElement('img');
   img.className = className;
   // Lazy before the source is set: an image given its source first starts loading at once.
   img.setAttribute('loading', 'lazy');
   img.alt = '';
-  setAddress(img, 'src', url);
+  setAddress(img, 'src', url, failed);
   return img;
 }
 
-function link(url: string, text: string): HTMLAnchorElement {
+function link(url: string, text: string, failed: Failed): HTMLAnchorElement {
   const a = document.createElement('a');
   a.className = 'file-chip';
-  setAddress(a, 'href', url);
+  setAddress(a, 'href', url, failed);
   a.textContent = text;
   return a;
 }
@@ -60,22 +63,23 @@ export function attachmentContent(att: Attachment, media: MediaResolver, locale:
   if (url === undefined) {
     return element('div', 'media-missing', `📎 ${translate(locale, 'chat.file_missing')} ${att.fileName}`);
   }
+  const failed = () => element('div', 'media-missing', `📎 ${translate(locale, 'chat.file_damaged')} ${att.fileName}`);
   switch (att.kind) {
     case 'image':
-      return image('photo', url);
+      return image('photo', url, failed);
     case 'sticker':
-      return image('sticker-img', url);
+      return image('sticker-img', url, failed);
     case 'audio':
       return <AudioPlayer src={url} fileName={att.fileName} locale={locale} />;
     case 'video':
       return <VideoAttachment src={url} fileName={att.fileName} locale={locale} />;
     case 'vcard': {
-      const card = link(url, `👤 ${att.fileName}`);
+      const card = link(url, `👤 ${att.fileName}`, failed);
       card.download = att.fileName;
       return card;
     }
     default: {
-      const doc = link(url, `📄 ${att.fileName}`);
+      const doc = link(url, `📄 ${att.fileName}`, failed);
       doc.target = '_blank';
       doc.rel = 'noopener noreferrer';
       return doc;
