@@ -138,7 +138,9 @@ describe('photos, stickers and documents', () => {
 
   for (const file of files.filter((f) => f.kind === 'document' || f.kind === 'vcard')) {
     it(`${file.name} links to its exact bytes and content type`, async () => {
-      const got = await page.$eval(`#m${idOf(file.name)} a.file-chip`, async (a) => {
+      // A deflated file gets its address once inflated, when its bubble is drawn.
+      const chip = await page.waitForSelector(`#m${idOf(file.name)} a.file-chip[href]`);
+      const got = await chip.evaluate(async (a) => {
         const blob = await (await fetch(a.href)).blob();
         return { type: blob.type, bytes: [...new Uint8Array(await blob.arrayBuffer())] };
       });

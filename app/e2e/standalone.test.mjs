@@ -3,12 +3,14 @@
 // receives screenshots of the screens.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { cpSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchChromium } from './lib/chromium.mjs';
-import { makeExportZip, makePrebuiltPage } from './lib/fixtures.mjs';
+import { zipSync, strToU8 } from 'fflate';
+import { makeExportZip, makePng, makePrebuiltPage } from './lib/fixtures.mjs';
 import { serveFolder } from './lib/staticServer.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -82,6 +84,51 @@ describe('importing an export ZIP', () => {
       assert.equal(missing.filter((t) => t.includes('00000012-PHOTO-2024-02-15.jpg')).length, 1);
       assert.ok(!missing.some((t) => t.includes('AUDIO')), 'the voice note resolves');
       await shot(page, 'imported-chat');
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+
+  it('plays a stored video from its place in the chosen file and shows a deflated photo', async () => {
+    const video = join(work, 'VID-20240214-WA0001.mp4');
+    execFileSync('ffmpeg', ['-hide_banner', '-loglevel', 'error', '-nostdin', '-y', '-f', 'lavfi',
+      '-i', 'testsrc=size=320x240:rate=25:duration=2', '-c:v', 'libx264', '-preset', 'ultrafast', '-pix_fmt', 'yuv420p',
+      '-movflags', '+faststart', video]);
+    const chat = [
+      '[14/2/24, 9:00:00] Ana: hola',
+      '[14/2/24, 9:00:30] Luis: hola, Ana',
+      '[14/2/24, 9:00:40] Luis: ¿qué tal?',
+      '[14/2/24, 9:01:00] Ana: \u200e<adjunto: VID-20240214-WA0001.mp4>',
+      '[14/2/24, 9:02:00] Ana: \u200e<adjunto: IMG-20240214-WA0002.png>',
+    ].join('\n');
+    const archive = join(work, 'WhatsApp Chat with Ana.zip');
+    // As phones write them: the video stored as it is, the photo and the chat deflated.
+    writeFileSync(archive, zipSync({
+      '_chat.txt': [strToU8(chat), { level: 6 }],
+      'VID-20240214-WA0001.mp4': [readFileSync(video), { level: 0 }],
+      'IMG-20240214-WA0002.png': [makePng(200, 120, [200, 80, 60]), { level: 9 }],
+    }));
+    const { page, errors, close } = await openPage('plain/kivora/index.html');
+    try {
+      await page.setInputFiles('.import-drop input', archive);
+      await page.waitForSelector('.chat');
+      // The page asks once who the reader is; the export's name makes the other sender the suggestion.
+      await page.click('.me-prompt .skin-option.active');
+      await page.waitForSelector('.me-prompt', { state: 'detached' });
+      await imageLoaded(page, 'img.photo[src^="blob:"]');
+      assert.equal(await page.$eval('img.photo', (img) => [img.naturalWidth, img.naturalHeight].join('x')), '200x120');
+      // A stored file is a slice of the chosen file: its address is there before any press.
+      await page.waitForSelector('video[src^="blob:"]');
+      await page.evaluate(() => {
+        const v = document.querySelector('video');
+        window.__played = 0;
+        v.addEventListener('timeupdate', () => { window.__played = Math.max(window.__played, v.currentTime); });
+      });
+      await page.click('video');
+      await page.waitForFunction(() => window.__played > 0.2);
+      const shown = await page.$eval('video', (v) => ({ src: v.currentSrc.slice(0, 5), width: v.videoWidth, duration: Math.round(v.duration) }));
+      assert.deepEqual(shown, { src: 'blob:', width: 320, duration: 2 });
       assert.deepEqual(errors, []);
     } finally {
       await close();

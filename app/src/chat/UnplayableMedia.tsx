@@ -1,5 +1,6 @@
 import type { Locale } from '../records';
 import { translate } from '../i18n/catalogue';
+import { useLoadableUrl } from '../media/useLoadableUrl';
 
 interface Props {
   url: string;
@@ -9,13 +10,14 @@ interface Props {
 
 /** What a voice note or video that the engine cannot play shows instead: its name and a way to keep it. */
 export function UnplayableMedia({ url, fileName, locale }: Props) {
+  const saved = useLoadableUrl(url);
   return (
     <div class="media-unplayable">
       <span class="media-unplayable-icon" aria-hidden="true">⚠</span>
       <div class="media-unplayable-body">
         <div class="media-unplayable-text">{translate(locale, 'media.unplayable')}</div>
         <div class="media-unplayable-name">{fileName}</div>
-        <a class="media-save" href={url} download={fileName}>{translate(locale, 'media.save')}</a>
+        <a class="media-save" href={saved} download={fileName}>{translate(locale, 'media.save')}</a>
       </div>
     </div>
   );

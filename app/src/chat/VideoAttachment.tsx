@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import type { Locale } from '../records';
+import { isOnDemand } from '../media/onDemand';
 import { fetchBlob, knownUnplayable, playsDirectly } from './mediaSource';
 import { UnplayableMedia } from './UnplayableMedia';
 import { useNearView } from './useNearView';
@@ -12,7 +13,9 @@ interface Props {
 
 /**
  * A video with native controls that loads nothing until played. A source the web view cannot
- * play directly is fetched into an object URL when the user first presses play.
+ * play directly is fetched into an object URL when the user first presses play; a file made on
+ * demand (inflated from an archive) is made once the video is near, as an engine may offer no
+ * press on a video without a source.
  *
  * The element itself is made only when it first comes near the visible part of the chat: WebKit
  * builds each element's native controls up front, which costs about 100 ms and several megabytes
@@ -31,6 +34,7 @@ function NearVideo({ src, fileName, locale }: Props) {
   const [source, setSource] = useState<string | undefined>(direct ? src : undefined);
   const [failed, setFailed] = useState(false);
   const fetching = useRef(false);
+  const pressed = useRef(false);
   const objectUrl = useRef<string | null>(null);
   const alive = useRef(true);
 
@@ -39,14 +43,12 @@ function NearVideo({ src, fileName, locale }: Props) {
     if (objectUrl.current) URL.revokeObjectURL(objectUrl.current);
   }, []);
 
-  // The object URL is made only for a press on play; once the element has it, that press plays.
+  // Once the element has the object URL made for a press on play, that press plays.
   useEffect(() => {
-    if (objectUrl.current !== null && source === objectUrl.current) videoRef.current?.play().catch(() => {});
+    if (pressed.current && objectUrl.current !== null && source === objectUrl.current) videoRef.current?.play().catch(() => {});
   }, [source]);
 
-  if (failed) return <UnplayableMedia url={src} fileName={fileName} locale={locale} />;
-
-  const onPlay = () => {
+  const load = () => {
     if (source !== undefined || fetching.current) return;
     fetching.current = true;
     fetchBlob(src).then(
@@ -64,6 +66,17 @@ function NearVideo({ src, fileName, locale }: Props) {
         if (alive.current) setFailed(true);
       },
     );
+  };
+
+  useEffect(() => {
+    if (isOnDemand(src)) load();
+  }, []);
+
+  if (failed) return <UnplayableMedia url={src} fileName={fileName} locale={locale} />;
+
+  const onPlay = () => {
+    pressed.current = true;
+    load();
   };
 
   return (
