@@ -27,6 +27,9 @@ export const READ_FAILED = 'No se pudo leer el archivo: puede que se haya movido
 
 // Far beyond any real chat (200,000 messages are some 20 MB), and within what one string can hold.
 const MAX_CHAT_TEXT = 256 * 2 ** 20;
+// An archive up to this size is read whole for its directory and chat, at once, rather than in many
+// small reads; its media are still served as slices of the file, and the copy is let go after the import.
+const READ_WHOLE_LIMIT = 32 * 2 ** 20;
 
 const CHAT_FILE = /(?:^|\/)(?:_chat|chat de whatsapp[^/]*|whatsapp chat[^/]*)\.txt$/i;
 
@@ -72,12 +75,13 @@ interface ReadArchive {
 
 /** The archive's directory and chat text; every file's declared size is checked before any is shown. */
 async function readArchive(source: ByteSource): Promise<ReadArchive> {
-  const entries = await readZipDirectory(source);
+  const reading = source.size <= READ_WHOLE_LIMIT ? memoryByteSource(await source.read(0, source.size)) : source;
+  const entries = await readZipDirectory(reading);
   const chat = chooseChatFile(entries);
   if (chat === undefined) throw new Error(NO_CHAT_FILE);
   const media = mediaMapOf(entries, chat);
   for (const entry of media.values()) if (entry.method !== 0) checkDeclaredSize(entry, MAX_INFLATED_MEDIA);
-  const text = utf8.decode(await readEntryBytes(source, chat, MAX_CHAT_TEXT));
+  const text = utf8.decode(await readEntryBytes(reading, chat, MAX_CHAT_TEXT));
   return { source, chat, text, media };
 }
 

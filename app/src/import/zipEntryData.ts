@@ -1,7 +1,7 @@
 // The data of one archive entry, read from its place in the source: stored bytes as they lie,
 // DEFLATE streams inflated piece by piece, never past the size the directory declares nor past the
 // caller's cap, so that a small hostile entry cannot fill the page's memory.
-import { Inflate } from 'fflate';
+import { Inflate, inflateSync } from 'fflate';
 import type { ByteSource } from './byteSource';
 import type { ZipEntry } from './zipArchive';
 import { OVERSIZED_ENTRY, fail } from './zipErrors';
@@ -18,7 +18,7 @@ const INFLATE_STEP = 64 * 2 ** 10;
 export function checkDeclaredSize(entry: ZipEntry, cap: number): void {
   const declared = entry.method === 0 ? entry.compressedSize : entry.size;
   const possible = entry.method === 0 || entry.size <= entry.compressedSize * MAX_DEFLATE_RATIO + MAX_DEFLATE_RATIO;
-  if (declared > cap || !possible) fail(OVERSIZED_ENTRY);
+  if (declared > cap || entry.compressedSize > cap || !possible) fail(OVERSIZED_ENTRY);
 }
 
 /** Feeds the entry's inflated data to `take`, piece by piece, in order. */
@@ -40,17 +40,15 @@ async function inflatePieces(source: ByteSource, entry: ZipEntry, cap: number, t
   }
 }
 
-/** The entry's bytes, whole. Throws with the user's text. */
+/** The entry's bytes, whole, for entries small enough to hold twice (a chat text). Throws with the user's text. */
 export async function readEntryBytes(source: ByteSource, entry: ZipEntry, cap: number): Promise<Uint8Array> {
   checkDeclaredSize(entry, cap);
-  if (entry.method === 0) return source.read(entry.dataOffset, entry.compressedSize);
-  const out = new Uint8Array(entry.size);
-  let length = 0;
-  await inflatePieces(source, entry, cap, (piece) => {
-    out.set(piece, length);
-    length += piece.length;
-  });
-  return out.subarray(0, length);
+  const data = await source.read(entry.dataOffset, entry.compressedSize);
+  if (entry.method === 0) return data;
+  // A buffer of a fixed size is never grown: one byte more than declared shows an entry that goes on.
+  const out = inflateSync(data, { out: new Uint8Array(entry.size + 1) });
+  if (out.length > entry.size) fail(OVERSIZED_ENTRY);
+  return out;
 }
 
 /** The entry as a typed Blob: a slice of the source when stored and the source can slice, else its bytes. */
