@@ -135,7 +135,7 @@ describe('importing an export ZIP', () => {
     }
   });
 
-  it('shows "invalid zip data" for a file that is not a ZIP and takes another file at once', async () => {
+  it('shows "invalid zip data" for a file that is not a ZIP, says a cut-short one is incomplete, and takes another file at once', async () => {
     const { page, close } = await openPage('plain/kivora/');
     try {
       await page.setInputFiles('.import-drop input', {
@@ -145,6 +145,12 @@ describe('importing an export ZIP', () => {
       assert.equal(await page.textContent('.import-error'), 'invalid zip data');
       assert.equal(await page.$('.import-busy'), null);
       await shot(page, 'import-error');
+      const whole = makeExportZip();
+      await page.setInputFiles('.import-drop input', {
+        name: 'cut.zip', mimeType: 'application/zip', buffer: whole.subarray(0, Math.floor(whole.length / 2)),
+      });
+      await page.waitForFunction(() => document.querySelector('.import-error')?.textContent.includes('incompleto'));
+      assert.equal(await page.textContent('.import-error'), 'El archivo .zip está incompleto: se cortó antes de su final.');
       await page.setInputFiles('.import-drop input', {
         name: 'export.zip', mimeType: 'application/zip', buffer: makeExportZip(),
       });

@@ -12,7 +12,7 @@ export const IMPORT_TEXTS = {
   failed: 'No se pudo abrir el archivo.',
 } as const;
 
-// Reading holds the page's only thread; this pause lets the busy text be drawn first.
+// Parsing the chat holds the page's only thread; this pause lets the busy text be drawn first.
 const PAINT_PAUSE_MS = 30;
 
 export interface ImportScreenProps {
