@@ -118,6 +118,11 @@ describe('importing an export ZIP', () => {
       await page.waitForSelector('.me-prompt', { state: 'detached' });
       await imageLoaded(page, 'img.photo[src^="blob:"]');
       assert.equal(await page.$eval('img.photo', (img) => [img.naturalWidth, img.naturalHeight].join('x')), '200x120');
+      // The enlarged photo is the same inflated file.
+      await page.click('img.photo');
+      await imageLoaded(page, '.lightbox img');
+      await page.keyboard.press('Escape');
+      await page.waitForSelector('.lightbox', { state: 'detached' });
       // A stored file is a slice of the chosen file: its address is there before any press.
       await page.waitForSelector('video[src^="blob:"]');
       await page.evaluate(() => {
