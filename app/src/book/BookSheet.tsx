@@ -188,13 +188,13 @@ export function BookSheet({ messages, chat, maker, locale, onClose }: Props) {
         {openFailed && <p class="book-outcome book-failed" role="alert">{t('book.open_failed')}</p>}
         {months.length === 0 && <p class="book-outcome book-empty">{t('book.empty_period')}</p>}
 
-        <div class="book-actions">
+        <div class="sheet-actions book-actions">
           {making ? (
-            <button type="button" class="book-cancel" onClick={cancel}>{t('book.cancel')}</button>
+            <button type="button" class="book-cancel btn-secondary" onClick={cancel}>{t('book.cancel')}</button>
           ) : (
-            <button type="button" class="book-close" onClick={onClose}>{t('book.close')}</button>
+            <button type="button" class="book-close btn-secondary" onClick={onClose}>{t('book.close')}</button>
           )}
-          <button type="button" class="book-make" disabled={making || months.length === 0} onClick={make}>
+          <button type="button" class="book-make btn-primary" disabled={making || months.length === 0} onClick={make}>
             {t('book.make')}
           </button>
         </div>
@@ -219,7 +219,7 @@ function Outcome({ outcome, locale, canOpen, onOpen }: OutcomeProps) {
           <span>{t('book.saved')} </span>
           <bdi class="book-path">{outcome.path}</bdi>
           {canOpen && (
-            <button type="button" class="book-open-saved" onClick={() => onOpen(outcome.path)}>{t('book.open_saved')}</button>
+            <button type="button" class="book-open-saved btn-secondary" onClick={() => onOpen(outcome.path)}>{t('book.open_saved')}</button>
           )}
         </div>
       );

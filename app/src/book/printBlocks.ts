@@ -1,0 +1,208 @@
+// The pieces of the printed book, built as plain DOM: the cover, the contents' lines, chapter and
+// day headings and the messages as the chat shows them. Every text of a message is inserted as text.
+import type { Attachment, Locale, MediaResolver, Message } from '../records';
+import { isOwnMessage, timeOfDay } from '../records';
+import { translate, type MessageKey } from '../i18n/catalogue';
+import { element } from '../chat/element';
+import { longDate, monthTitle } from '../chat/dates';
+import { textBlock } from '../chat/textBlock';
+import { nameColourIndex } from '../skins/uiColors';
+
+export interface BlockContext {
+  lang: Locale;
+  media: MediaResolver;
+  meSender: string;
+  photos: boolean;
+  /** Sender names open the runs of incoming messages. */
+  names: boolean;
+}
+
+function say(ctx: { lang: Locale }, key: MessageKey): string {
+  return translate(ctx.lang, key);
+}
+
+function block(className: string): HTMLElement {
+  return element('div', `book-block ${className}`);
+}
+
+export interface CoverInput {
+  title: string;
+  subtitle?: string;
+  participants: readonly string[];
+  firstMonth: string;
+  lastMonth: string;
+  dedication?: string;
+  lang: Locale;
+}
+
+export function coverBlock({ title, subtitle, participants, firstMonth, lastMonth, dedication, lang }: CoverInput): HTMLElement {
+  const cover = element('div', 'book-cover');
+  const heading = element('h1', 'book-cover-title', title);
+  heading.dir = 'auto';
+  cover.appendChild(heading);
+  if (subtitle) cover.appendChild(element('div', 'book-cover-subtitle', subtitle)).setAttribute('dir', 'auto');
+  if (participants.length > 0) {
+    const names = element('div', 'book-cover-people');
+    for (const name of participants) names.appendChild(element('bdi', 'book-cover-person', name));
+    cover.appendChild(names);
+  }
+  const period = firstMonth === lastMonth
+    ? monthTitle(firstMonth, lang)
+    : `${monthTitle(firstMonth, lang)} – ${monthTitle(lastMonth, lang)}`;
+  cover.appendChild(element('div', 'book-cover-period', period));
+  if (dedication) cover.appendChild(element('p', 'book-cover-dedication', dedication)).setAttribute('dir', 'auto');
+  return cover;
+}
+
+export function contentsHeading(lang: Locale): HTMLElement {
+  const heading = block('book-contents-heading');
+  heading.appendChild(element('h2', 'book-heading', say({ lang }, 'book.contents')));
+  return heading;
+}
+
+/** One line of the contents; its page number is written once the chapters are laid out. */
+export function contentsLine(month: string, anchor: string, lang: Locale): { line: HTMLElement; page: HTMLElement } {
+  const line = block('book-toc-line');
+  const link = document.createElement('a');
+  link.className = 'book-toc-link';
+  link.href = `#${anchor}`;
+  link.appendChild(element('span', 'book-toc-month', monthTitle(month, lang)));
+  link.appendChild(element('span', 'book-toc-leader'));
+  const page = link.appendChild(element('span', 'book-toc-page'));
+  line.appendChild(link);
+  return { line, page };
+}
+
+export function chapterHeading(month: string, anchor: string, lang: Locale): HTMLElement {
+  const heading = block('book-chapter');
+  const title = element('h2', 'book-heading', monthTitle(month, lang));
+  title.id = anchor;
+  heading.appendChild(title);
+  return heading;
+}
+
+export function dayHeading(ts: string, lang: Locale): HTMLElement {
+  const day = block('book-day');
+  day.appendChild(element('span', '', longDate(ts, lang)));
+  return day;
+}
+
+/** A centred notice, or a bubble on its side; `withName` puts the sender's name above it. */
+export function messageBlock(msg: Message, ctx: BlockContext, withName: boolean): HTMLElement {
+  if (msg.kind === 'system') {
+    const notice = block('book-system');
+    notice.appendChild(element('span', '', msg.text ?? '')).setAttribute('dir', 'auto');
+    return notice;
+  }
+  const side = isOwnMessage(msg.sender, ctx.meSender) ? 'out' : 'in';
+  const row = block(`book-msg ${side}`);
+  const att = msg.attachment;
+  const sticker = att?.kind === 'sticker' && ctx.photos && !att.omitted && !att.viewOnce && ctx.media.has(att.fileName);
+  const photo = att?.kind === 'image' && ctx.photos && !att.omitted && !att.viewOnce && ctx.media.has(att.fileName);
+  const bubble = element('div', `book-bubble${sticker ? ' book-sticker' : ''}${photo ? ' book-photo-bubble' : ''}`);
+  if (withName && msg.sender) {
+    const name = element('div', 'book-sender', msg.sender);
+    name.style.color = `var(--ui-name-${nameColourIndex(msg.sender)})`;
+    bubble.appendChild(name);
+  }
+  for (const piece of content(msg, ctx)) bubble.appendChild(piece);
+  if (msg.text && !msg.deleted) {
+    const text = textBlock(msg.text);
+    text.className = 'book-text';
+    text.dir = 'auto';
+    bubble.appendChild(text);
+  }
+  const meta = element('div', 'book-meta');
+  if (msg.edited) meta.appendChild(element('span', 'book-edited', say(ctx, 'chat.edited')));
+  meta.appendChild(element('span', 'book-time', timeOfDay(msg.ts)));
+  bubble.appendChild(meta);
+  row.appendChild(bubble);
+  return row;
+}
+
+function record(className: string, text: string): HTMLElement {
+  const el = element('div', `book-record ${className}`, text);
+  el.dir = 'auto';
+  return el;
+}
+
+function content(msg: Message, ctx: BlockContext): HTMLElement[] {
+  if (msg.deleted) return [record('book-deleted', `🚫 ${say(ctx, 'book.deleted')}`)];
+  if (msg.waiting) return [record('book-waiting', `⏳ ${say(ctx, 'book.waiting')}`)];
+  const out: HTMLElement[] = [];
+  if (msg.call) {
+    const { media, missed } = msg.call;
+    const key: MessageKey = media === 'video'
+      ? (missed ? 'book.call.missed_video' : 'book.call.video')
+      : (missed ? 'book.call.missed_voice' : 'book.call.voice');
+    out.push(record(`book-call${missed ? ' missed' : ''}`, `${media === 'video' ? '🎥' : '📞'} ${say(ctx, key)}`));
+  }
+  if (msg.location) {
+    const place = element('div', 'book-record book-location');
+    place.appendChild(element('div', 'book-location-name', `📍 ${msg.location.name ?? say(ctx, 'book.location')}`)).setAttribute('dir', 'auto');
+    place.appendChild(element('div', 'book-location-where', `${msg.location.lat.toFixed(5)}, ${msg.location.lng.toFixed(5)}`));
+    if (msg.location.url) place.appendChild(element('div', 'book-location-url', msg.location.url));
+    out.push(place);
+  }
+  if (msg.poll) {
+    const poll = element('div', 'book-record book-poll');
+    poll.appendChild(element('div', 'book-poll-label', `📊 ${say(ctx, 'book.poll')}`));
+    poll.appendChild(element('div', 'book-poll-question', msg.poll.question)).setAttribute('dir', 'auto');
+    const options = element('ul', 'book-poll-options');
+    for (const option of msg.poll.options) {
+      const item = options.appendChild(element('li', 'book-poll-option'));
+      item.appendChild(element('bdi', 'book-poll-text', option.text));
+      item.appendChild(element('span', 'book-poll-votes', `${option.votes} ${say(ctx, 'book.votes')}`));
+    }
+    poll.appendChild(options);
+    out.push(poll);
+  }
+  if (msg.attachment) out.push(attachmentPiece(msg.attachment, ctx));
+  return out;
+}
+
+/** A labelled chip: what the attachment is, then its length or name. */
+function chip(icon: string, label: string, detail?: string): HTMLElement {
+  const el = element('div', 'book-chip');
+  el.appendChild(element('span', 'book-chip-kind', `${icon} ${label}`));
+  if (detail) el.appendChild(element('bdi', 'book-chip-detail', detail));
+  return el;
+}
+
+function attachmentPiece(att: Attachment, ctx: BlockContext): HTMLElement {
+  if (att.viewOnce) return chip('👁', say(ctx, 'book.view_once'));
+  if (att.omitted) {
+    if (att.title) return chip('📄', say(ctx, 'book.document'), att.title);
+    return element('div', 'book-missing', `📎 ${say(ctx, 'chat.media_missing')}`);
+  }
+  const url = ctx.media.has(att.fileName) ? ctx.media.url(att.fileName) : undefined;
+  if (url === undefined) return element('div', 'book-missing', `📎 ${say(ctx, 'chat.file_missing')} ${att.fileName}`);
+  switch (att.kind) {
+    case 'image':
+    case 'sticker': {
+      const label = say(ctx, att.kind === 'image' ? 'book.photo' : 'book.sticker');
+      if (!ctx.photos) return chip(att.kind === 'image' ? '📷' : '🙂', label);
+      const img = document.createElement('img');
+      img.className = att.kind === 'image' ? 'book-photo' : 'book-sticker-img';
+      img.alt = label;
+      img.dataset.name = att.fileName;
+      img.src = url;
+      return img;
+    }
+    case 'audio':
+    case 'video': {
+      const piece = chip(att.kind === 'audio' ? '🎤' : '🎬', say(ctx, att.kind === 'audio' ? 'book.voice_note' : 'book.video'));
+      piece.dataset.lengthOf = url;
+      return piece;
+    }
+    case 'vcard':
+      return chip('👤', say(ctx, 'book.contact'), att.fileName);
+    default:
+      return chip('📄', say(ctx, 'book.document'), att.fileName);
+  }
+}
+
+/** Put in place of a photo that cannot be read: a chip naming it, never a hole. */
+export function unreadablePhoto(name: string, lang: Locale): HTMLElement {
+  return chip('🖼', say({ lang }, 'book.unreadable'), name);
+}
