@@ -81,6 +81,8 @@ class PrintBook {
   private readonly geometry: PageGeometry;
   private readonly filler: PageFiller;
   private readonly made: string[] = [];
+  /** The page's title while the book is shown: the print names its file and its PDF after it. */
+  private readonly pageTitle = document.title;
 
   constructor(private readonly request: BookRequest, private readonly source: PrintSource, private readonly signal: AbortSignal) {
     this.geometry = pageGeometry(request.size);
@@ -126,11 +128,13 @@ class PrintBook {
     document.head.appendChild(this.style);
     document.body.appendChild(root);
     document.documentElement.classList.add('book-present');
+    document.title = request.title;
   }
 
   discard(): void {
     this.root.remove();
     this.style.remove();
+    document.title = this.pageTitle;
     if (shown === this || shown === null) document.documentElement.classList.remove('book-present');
     for (const url of this.made) URL.revokeObjectURL(url);
     this.made.length = 0;

@@ -1,0 +1,296 @@
+// The stand-alone page's book in Debian's Chromium: the sheet from the chat info, the print layout
+// it makes, and the PDF the browser's print gives of it, read back with poppler's tools.
+// KIVORA_SHOTS_DIR, when set, receives the PDFs and two pages of each as PNG.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launchChromium } from './lib/chromium.mjs';
+import { makePng } from './lib/fixtures.mjs';
+import { serveFolder } from './lib/staticServer.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const dist = resolve(process.env.KIVORA_PAGE_DIST ?? join(here, '..', 'dist'));
+const shots = process.env.KIVORA_SHOTS_DIR;
+
+const MONTHS = ['2022-06', '2022-07', '2022-09'];
+const SENDERS = ['Ana', 'Luis', 'Marta'];
+const PHOTO = 'Foto del río ñ.png';
+
+/** A group chat over three months (August has no message), with every kind of record the book prints. */
+function groupChat() {
+  const messages = [];
+  const add = (ts, sender, fields) => messages.push({ id: messages.length, ts, sender, kind: 'text', ...fields });
+  add('2022-06-01T08:00:00', null, { kind: 'system', text: 'Ana creó el grupo «Los tres»' });
+  add('2022-06-01T08:01:00', 'Ana', { text: 'PRIMER-MENSAJE del grupo' });
+  MONTHS.forEach((month, m) => {
+    for (let i = 0; i < 70; i++) {
+      const day = String(2 + Math.floor(i / 6)).padStart(2, '0');
+      const minute = String(i % 60).padStart(2, '0');
+      const sender = SENDERS[(i + m) % 3];
+      const words = 'una frase que se alarga para ocupar más de una línea de la burbuja '.repeat(1 + (i % 4));
+      add(`${month}-${day}T1${i % 10}:${minute}:00`, sender, { text: `${sender} ${month} n.º ${i}: ${words.trim()}` });
+    }
+  });
+  const at = (ts, sender, fields) => add(ts, sender, fields);
+  at('2022-07-20T09:00:00', 'Ana', { kind: 'media', text: 'el río', attachment: { fileName: PHOTO, mediaKey: null, kind: 'image', omitted: false } });
+  at('2022-07-20T09:01:00', 'Marta', { text: 'مرحبا بكم جميعا، كيف حالكم؟' });
+  at('2022-07-20T09:02:00', 'Luis', { text: 'こんにちは、元気ですか？ 😀👍🏽🇪🇸' });
+  at('2022-07-20T09:03:00', 'Marta', { deleted: true });
+  at('2022-07-20T09:04:00', 'Ana', { poll: { question: '¿Dónde cenamos?', options: [{ text: 'En casa', votes: 2 }, { text: 'Fuera', votes: 1 }] } });
+  at('2022-07-20T09:05:00', 'Luis', { location: { lat: 40.4168, lng: -3.7038, name: 'Puerta del Sol', url: 'https://maps.example/sol' } });
+  at('2022-07-20T09:06:00', 'Ana', { call: { media: 'video', missed: true, group: true } });
+  at('2022-07-20T09:07:00', 'Marta', { kind: 'media', attachment: { fileName: 'nota.opus', mediaKey: null, kind: 'audio', omitted: false } });
+  at('2022-07-20T09:08:00', 'Luis', { kind: 'media', attachment: { fileName: 'menu.pdf', mediaKey: null, kind: 'document', omitted: true, title: 'Menú de la cena.pdf' } });
+  at('2022-09-30T22:00:00', 'Luis', { text: 'ÚLTIMO-MENSAJE, buenas noches' });
+  messages.sort((a, b) => (a.ts < b.ts ? -1 : a.ts > b.ts ? 1 : a.id - b.id));
+  return messages.map((msg, id) => ({ ...msg, id }));
+}
+
+/** A long two-person chat, to stop while it is being made. */
+function longChat(count) {
+  return Array.from({ length: count }, (_, i) => ({
+    id: i,
+    ts: `20${String(10 + Math.floor(i / 12000)).padStart(2, '0')}-${String(1 + (Math.floor(i / 1000) % 12)).padStart(2, '0')}-${String(1 + (i % 28)).padStart(2, '0')}T12:00:00`,
+    sender: i % 2 ? 'Ana' : 'Luis',
+    kind: 'text',
+    text: `mensaje ${i}`,
+  })).sort((a, b) => (a.ts < b.ts ? -1 : a.ts > b.ts ? 1 : a.id - b.id));
+}
+
+function prebuiltSite(folder, data, media = {}) {
+  cpSync(dist, folder, { recursive: true });
+  const html = readFileSync(join(folder, 'index.html'), 'utf8');
+  const script = `<script>window.__DEDUZIZU__ = ${JSON.stringify(data).replace(/</g, '\\u003c')};</script>`;
+  writeFileSync(join(folder, 'index.html'), html.replace('</head>', `${script}</head>`));
+  mkdirSync(join(folder, 'media'));
+  for (const [name, bytes] of Object.entries(media)) writeFileSync(join(folder, 'media', name), bytes);
+}
+
+let browser;
+let server;
+let work;
+
+before(async () => {
+  work = mkdtempSync(join(tmpdir(), 'kivora-book-'));
+  prebuiltSite(join(work, 'www', 'group'), {
+    config: { title: 'Los tres', subtitle: 'verano de 2022', meSender: 'Luis', defaultSkin: 'classic', dedication: 'Para Ana y Marta, por aquel verano.' },
+    messages: groupChat(),
+    mediaFiles: [PHOTO, 'nota.opus'],
+  }, { [PHOTO]: makePng(640, 400, [30, 90, 160]), 'nota.opus': Buffer.alloc(0) });
+  prebuiltSite(join(work, 'www', 'long'), {
+    config: { title: 'Largo', meSender: 'Luis' },
+    messages: longChat(30000),
+    mediaFiles: [],
+  });
+  server = await serveFolder(join(work, 'www'));
+  browser = await launchChromium();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  rmSync(work, { recursive: true, force: true });
+});
+
+async function openChat(site, settings) {
+  const context = await browser.newContext({ viewport: { width: 900, height: 800 } });
+  if (settings) await context.addInitScript((value) => localStorage.setItem('kivorachat.settings.v1', value), JSON.stringify(settings));
+  // Headless Chromium has no print dialog: a call of window.print() would hold the page in a print
+  // that never ends. The call is counted, and page.pdf() prints the page as that dialog would.
+  await context.addInitScript(() => {
+    window.__prints = 0;
+    window.print = () => {
+      window.__prints += 1;
+    };
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(`${server.url}${site}/index.html`);
+  await page.click('.welcome-enter');
+  await page.click('.chat-header .hbtn.info');
+  await page.click('.info-sheet .book-open');
+  await page.waitForSelector('.book-sheet');
+  return { page, errors, close: () => context.close() };
+}
+
+const pdfText = (file) => execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' }).split('\f').slice(0, -1);
+const pdfInfo = (file) => execFileSync('pdfinfo', [file], { encoding: 'utf8' });
+
+/** The page size pdfinfo gives, within half a point of `width` × `height` and with poppler's name for it. */
+function assertPageSize(info, width, height, name) {
+  const size = /Page size:\s+([\d.]+) x ([\d.]+) pts \((\w+)\)/.exec(info);
+  assert.ok(size, info);
+  assert.ok(Math.abs(Number(size[1]) - width) < 0.5 && Math.abs(Number(size[2]) - height) < 0.5, size[0]);
+  assert.equal(size[3], name);
+}
+
+/** The PDF of the book as the browser's print makes it. */
+async function printed(page, name) {
+  const file = join(shots ?? work, `${name}.pdf`);
+  if (shots) mkdirSync(shots, { recursive: true });
+  await page.emulateMedia({ media: 'print' });
+  await page.pdf({ path: file, preferCSSPageSize: true, printBackground: true });
+  await page.emulateMedia({ media: 'screen' });
+  return file;
+}
+
+/** The colour at a point of a page, rendered small by pdftoppm. */
+function pixel(file, pageNumber, x, y) {
+  const out = join(work, `px-${pageNumber}`);
+  execFileSync('pdftoppm', ['-r', '20', '-f', String(pageNumber), '-l', String(pageNumber), '-singlefile', file, out]);
+  const ppm = readFileSync(`${out}.ppm`);
+  // P6 header: magic, width, height, maxval, each followed by one white-space byte.
+  const fields = ppm.toString('latin1', 0, 40).split(/\s+/);
+  const width = Number(fields[1]);
+  const headerLength = ppm.indexOf(fields[3], ppm.indexOf(fields[2], 3) + fields[2].length) + fields[3].length + 1;
+  const at = headerLength + (y * width + x) * 3;
+  return [ppm[at], ppm[at + 1], ppm[at + 2]];
+}
+
+function picture(file, name, pages) {
+  if (!shots) return;
+  for (const n of pages) {
+    execFileSync('pdftoppm', ['-png', '-r', '80', '-f', String(n), '-l', String(n), '-singlefile', file, join(shots, `${name}-p${n}`)]);
+  }
+}
+
+async function makeBook(page) {
+  const prints = await page.evaluate(() => window.__prints);
+  await page.click('.book-make');
+  await page.waitForSelector('.book-printed');
+  assert.equal(await page.evaluate(() => window.__prints), prints + 1);
+  return Number(await page.getAttribute('.book-print', 'data-pages'));
+}
+
+/** Each month's contents line and the page whose first line is that month's chapter title. */
+function chaptersOf(pages, titles) {
+  const contents = pages.find((text) => /^\s*(Índice|Contents)/.test(text));
+  assert.ok(contents, 'a contents page');
+  return titles.map((title) => {
+    const line = new RegExp(`${title}\\s+(\\d+)\\s*$`, 'im').exec(contents);
+    assert.ok(line, `a contents line for ${title}`);
+    const starts = pages.flatMap((text, i) => (text.trimStart().startsWith(title) ? [i + 1] : []));
+    return { title, listed: Number(line[1]), starts };
+  });
+}
+
+const CHROME = ['Buscar', 'Información del chat', 'Hacer un libro', 'Un libro de este chat', 'Hacer el libro', 'Entrar', 'Multimedia', 'Estadísticas'];
+
+describe('the book of a pre-built page', () => {
+  it('prints an A5 book in a light palette: cover, contents that give the chapters\' pages, every message', async () => {
+    const { page, errors, close } = await openChat('group', { skin: 'classic', palette: 'claro' });
+    try {
+      // The choices as they open: A5, the whole chat (only months that have messages), photos, Spanish.
+      assert.equal(await page.$eval('input[name="book-size"]:checked', (el) => el.value), 'a5');
+      assert.deepEqual(await page.$$eval('.book-from option', (o) => o.map((e) => e.textContent)),
+        ['junio de 2022', 'julio de 2022', 'septiembre de 2022']);
+      assert.equal(await page.inputValue('.book-to'), '2022-09');
+      assert.equal(await page.isChecked('.book-photos input'), true);
+      assert.equal(await page.$eval('input[name="book-lang"]:checked', (el) => el.value), 'es');
+
+      const count = await makeBook(page);
+      // The chat screen stays as it was: the layout is only for the print.
+      assert.equal(await page.isVisible('.book-print'), false);
+      const file = await printed(page, 'book-a5-light');
+      const info = pdfInfo(file);
+      assertPageSize(info, 419.53, 595.28, 'A5');
+      assert.match(info, /Title:\s+Los tres\n/);
+      assert.match(info, new RegExp(`Pages:\\s+${count}\\n`));
+      const pages = pdfText(file);
+      assert.equal(pages.length, count);
+
+      assert.match(pages[0], /Los tres/);
+      assert.match(pages[0], /verano de 2022/);
+      for (const name of SENDERS) assert.match(pages[0], new RegExp(`\\b${name}\\b`));
+      assert.match(pages[0], /junio de 2022 – septiembre de 2022/);
+      assert.match(pages[0], /Para Ana y Marta, por aquel\s+verano\./);
+      for (const chapter of chaptersOf(pages, ['Junio de 2022', 'Julio de 2022', 'Septiembre de 2022'])) {
+        assert.deepEqual(chapter.starts, [chapter.listed], chapter.title);
+      }
+      assert.ok(!pages.some((text) => /Agosto de 2022/.test(text)), 'no chapter for a month without messages');
+      const all = pages.join('\n');
+      assert.match(all, /PRIMER-MENSAJE del grupo/);
+      assert.match(all, /ÚLTIMO-MENSAJE, buenas noches/);
+      assert.match(all, /20 de julio de 2022/);
+      assert.match(all, /Se eliminó este mensaje\./);
+      assert.match(all, /¿Dónde cenamos\?/);
+      assert.match(all, /Puerta del Sol/);
+      assert.match(all, /Videollamada perdida/);
+      assert.match(all, /Nota de voz/);
+      assert.match(all, /Menú de la cena\.pdf/);
+      assert.match(all, /こんにちは/);
+      for (const chrome of CHROME) assert.ok(!all.includes(chrome), `no "${chrome}" from the chat screen`);
+      // Page numbers in the footer, none on the cover.
+      assert.match(pages[1], /\n\s+2\s*$/);
+      assert.doesNotMatch(pages[0], /\n\s+1\s*$/);
+      // The palette's chat colour fills the pages (printed, not dropped as a background).
+      assert.deepEqual(pixel(file, 3, 1, 1), [0xec, 0xe5, 0xdd]);
+      picture(file, 'book-a5-light', [2, 4]);
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+
+  it('prints an A4 book in English in a dark palette, and a Letter book of one month without photos', async () => {
+    const { page, errors, close } = await openChat('group', { skin: 'classic', palette: 'oscuro' });
+    try {
+      await page.check('input[name="book-size"][value="a4"]');
+      await page.check('input[name="book-lang"][value="en"]');
+      const count = await makeBook(page);
+      const file = await printed(page, 'book-a4-dark');
+      const info = pdfInfo(file);
+      assertPageSize(info, 595.28, 841.89, 'A4');
+      assert.match(info, new RegExp(`Pages:\\s+${count}\\n`));
+      const pages = pdfText(file);
+      for (const chapter of chaptersOf(pages, ['June 2022', 'July 2022', 'September 2022'])) {
+        assert.deepEqual(chapter.starts, [chapter.listed], chapter.title);
+      }
+      assert.match(pages.join('\n'), /This message was deleted\./);
+      assert.match(pages.join('\n'), /July 20, 2022/);
+      assert.deepEqual(pixel(file, 3, 1, 1), [0x0b, 0x14, 0x1a]);
+      picture(file, 'book-a4-dark', [2, 4]);
+
+      await page.check('input[name="book-size"][value="letter"]');
+      await page.selectOption('.book-from', '2022-07');
+      await page.selectOption('.book-to', '2022-07');
+      await page.uncheck('.book-photos input');
+      const letterCount = await makeBook(page);
+      const letter = await printed(page, 'book-letter');
+      assertPageSize(pdfInfo(letter), 612, 792, 'letter');
+      assert.match(pdfInfo(letter), new RegExp(`Pages:\\s+${letterCount}\\n`));
+      const letterPages = pdfText(letter);
+      assert.match(letterPages[0], /July 2022/);
+      const text = letterPages.join('\n');
+      assert.ok(!/June 2022|September 2022|PRIMER-MENSAJE|ÚLTIMO-MENSAJE/.test(text), 'only July is printed');
+      assert.match(text, /📷 Photo|Photo/);
+      assert.equal(await page.$$eval('.book-print img', (imgs) => imgs.length), 0);
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+});
+
+describe('a long chat', () => {
+  it('reports the pages it has made and stops when cancelled, leaving nothing to print', async () => {
+    const { page, errors, close } = await openChat('long');
+    try {
+      await page.click('.book-make');
+      await page.waitForFunction(() => Number(document.querySelector('.book-progress')?.dataset.pages) > 2);
+      await page.click('.book-cancel');
+      await page.waitForSelector('.book-cancelled');
+      assert.equal(await page.$('.book-print'), null);
+      assert.equal(await page.$eval('html', (el) => el.classList.contains('book-present')), false);
+      assert.equal(await page.isEnabled('.book-make'), true);
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+});
