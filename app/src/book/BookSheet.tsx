@@ -1,4 +1,4 @@
-import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { Locale, Message } from '../records';
 import { translate, type MessageKey } from '../i18n/catalogue';
 import { monthTitle } from '../chat/dates';
@@ -51,7 +51,8 @@ export function BookSheet({ messages, chat, maker, locale, onClose }: Props) {
   const sheet = useRef<HTMLDivElement>(null);
   const making = phase.kind === 'making';
 
-  useEffect(() => () => {
+  // A layout effect, so that a sheet closed straight after it opened still stops its book.
+  useLayoutEffect(() => () => {
     mounted.current = false;
     running.current?.abort();
   }, []);

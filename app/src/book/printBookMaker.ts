@@ -26,7 +26,7 @@ export interface PrintSource {
 /** Messages measured at a time: one layout for each stretch, and a pause for the page between. */
 const STRETCH = 250;
 /** Room left at the foot of every page, in millimetres, for text that prints a little taller. */
-const SLACK_MM = 4;
+const SLACK_MM = 2.5;
 
 /** The book of the page's last make, kept until the next one so the print (or a PDF of the page) can show it. */
 let shown: { discard: () => void } | null = null;
