@@ -19,6 +19,19 @@ const shots = process.env.KIVORA_SHOTS_DIR;
 const MONTHS = ['2022-06', '2022-07', '2022-09'];
 const SENDERS = ['Ana', 'Luis', 'Marta'];
 const PHOTO = 'Foto del río ñ.png';
+const LARGE = 'grande.png';
+const TURNED = 'girada.jpg';
+
+/** A 64 × 32 JPEG made by ffmpeg, marked by its EXIF data to be shown turned a quarter right (portrait). */
+function turnedJpeg(folder) {
+  const file = join(folder, 'plain.jpg');
+  execFileSync('ffmpeg', ['-v', 'error', '-y', '-f', 'lavfi', '-i', 'color=c=red:s=64x32', '-frames:v', '1', file]);
+  const jpeg = readFileSync(file);
+  // APP1 "Exif", big-endian TIFF with one IFD entry: Orientation (0x0112), SHORT, 6.
+  const tiff = Buffer.from('4d4d002a00000008000101120003000000010006000000000000', 'hex');
+  const app1 = Buffer.concat([Buffer.from([0xff, 0xe1, 0, 8 + tiff.length]), Buffer.from('Exif\0\0', 'latin1'), tiff]);
+  return Buffer.concat([jpeg.subarray(0, 2), app1, jpeg.subarray(2)]);
+}
 
 /** A group chat over three months (August has no message), with every kind of record the book prints. */
 function groupChat() {
@@ -45,6 +58,9 @@ function groupChat() {
   at('2022-07-20T09:06:00', 'Ana', { call: { media: 'video', missed: true, group: true } });
   at('2022-07-20T09:07:00', 'Marta', { kind: 'media', attachment: { fileName: 'nota.opus', mediaKey: null, kind: 'audio', omitted: false } });
   at('2022-07-20T09:08:00', 'Luis', { kind: 'media', attachment: { fileName: 'menu.pdf', mediaKey: null, kind: 'document', omitted: true, title: 'Menú de la cena.pdf' } });
+  at('2022-09-30T21:00:00', 'Ana', { kind: 'media', attachment: { fileName: LARGE, mediaKey: null, kind: 'image', omitted: false } });
+  at('2022-09-30T21:01:00', 'Ana', { kind: 'media', attachment: { fileName: TURNED, mediaKey: null, kind: 'image', omitted: false } });
+  at('2022-09-30T21:02:00', 'Ana', { kind: 'media', attachment: { fileName: 'rota.jpg', mediaKey: null, kind: 'image', omitted: false } });
   at('2022-09-30T22:00:00', 'Luis', { text: 'ÚLTIMO-MENSAJE, buenas noches' });
   messages.sort((a, b) => (a.ts < b.ts ? -1 : a.ts > b.ts ? 1 : a.id - b.id));
   return messages.map((msg, id) => ({ ...msg, id }));
@@ -79,8 +95,14 @@ before(async () => {
   prebuiltSite(join(work, 'www', 'group'), {
     config: { title: 'Los tres', subtitle: 'verano de 2022', meSender: 'Luis', defaultSkin: 'classic', dedication: 'Para Ana y Marta, por aquel verano.' },
     messages: groupChat(),
-    mediaFiles: [PHOTO, 'nota.opus'],
-  }, { [PHOTO]: makePng(640, 400, [30, 90, 160]), 'nota.opus': Buffer.alloc(0) });
+    mediaFiles: [PHOTO, LARGE, TURNED, 'rota.jpg', 'nota.opus'],
+  }, {
+    [PHOTO]: makePng(640, 400, [30, 90, 160]),
+    [LARGE]: makePng(3000, 2000, [160, 60, 40]),
+    [TURNED]: turnedJpeg(work),
+    'rota.jpg': Buffer.from('not a picture'),
+    'nota.opus': Buffer.alloc(0),
+  });
   prebuiltSite(join(work, 'www', 'long'), {
     config: { title: 'Largo', meSender: 'Luis' },
     messages: longChat(30000),
@@ -120,6 +142,13 @@ async function openChat(site, settings) {
 
 const pdfText = (file) => execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' }).split('\f').slice(0, -1);
 const pdfInfo = (file) => execFileSync('pdfinfo', [file], { encoding: 'utf8' });
+
+/** Width, height and horizontal dpi of every image in the PDF, as pdfimages lists them. */
+const pdfImages = (file) => execFileSync('pdfimages', ['-list', file], { encoding: 'utf8' })
+  .split('\n').slice(2).filter((line) => line.trim() !== '')
+  .map((line) => line.trim().split(/\s+/))
+  .filter((cols) => cols[2] === 'image')
+  .map((cols) => ({ width: Number(cols[3]), height: Number(cols[4]), dpi: Number(cols[12]) }));
 
 /** The page size pdfinfo gives, within half a point of `width` × `height` and with poppler's name for it. */
 function assertPageSize(info, width, height, name) {
@@ -196,6 +225,9 @@ describe('the book of a pre-built page', () => {
       const count = await makeBook(page);
       // The chat screen stays as it was: the layout is only for the print.
       assert.equal(await page.isVisible('.book-print'), false);
+      await page.emulateMedia({ media: 'print' });
+      const turned = await page.$eval(`img[data-name="${TURNED}"]`, (img) => img.getBoundingClientRect().toJSON());
+      assert.ok(turned.height > turned.width * 1.5, `printed upright as its EXIF says: ${JSON.stringify(turned)}`);
       const file = await printed(page, 'book-a5-light');
       const info = pdfInfo(file);
       assertPageSize(info, 419.53, 595.28, 'A5');
@@ -224,6 +256,12 @@ describe('the book of a pre-built page', () => {
       assert.match(all, /Nota de voz/);
       assert.match(all, /Menú de la cena\.pdf/);
       assert.match(all, /こんにちは/);
+      assert.match(all, /No se pudo leer la imagen:\s+rota\.jpg/);
+      // Three photos, none embedded above 300 dpi: the large one is made smaller, the others keep their size.
+      const images = pdfImages(file);
+      assert.equal(images.length, 3, JSON.stringify(images));
+      assert.ok(images.every((image) => image.dpi <= 301), JSON.stringify(images));
+      assert.ok(images.some((image) => image.width > 1000 && image.width < 3000), JSON.stringify(images));
       for (const chrome of CHROME) assert.ok(!all.includes(chrome), `no "${chrome}" from the chat screen`);
       // Page numbers in the footer, none on the cover.
       assert.match(pages[1], /\n\s+2\s*$/);
@@ -270,6 +308,7 @@ describe('the book of a pre-built page', () => {
       assert.ok(!/June 2022|September 2022|PRIMER-MENSAJE|ÚLTIMO-MENSAJE/.test(text), 'only July is printed');
       assert.match(text, /📷 Photo|Photo/);
       assert.equal(await page.$$eval('.book-print img', (imgs) => imgs.length), 0);
+      assert.deepEqual(pdfImages(letter), []);
       assert.deepEqual(errors, []);
     } finally {
       await close();

@@ -163,7 +163,9 @@ class PrintBook {
     for (const entry of entries) this.stage.appendChild(entry.el);
     await readyMedia(this.stage, {
       lang: this.request.lang,
-      photoWidth: textArea(this.geometry).width * PX_PER_MM,
+      // A photo's bubble is at most four fifths of the text's width, less its inner spacing and border (see the stylesheet).
+      photoWidth: textArea(this.geometry).width * PX_PER_MM * 0.8 - 2.1 * PX_PER_MM,
+      photoHeight: textArea(this.geometry).height * PX_PER_MM * 0.6,
       made: this.made,
       signal: this.signal,
     });

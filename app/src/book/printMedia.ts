@@ -13,8 +13,9 @@ const AT_ONCE = 6;
 
 export interface MediaWork {
   lang: Locale;
-  /** Printed width of a photo, in CSS pixels. */
+  /** Widest and tallest a photo prints, in CSS pixels. */
   photoWidth: number;
+  photoHeight: number;
   /** Object URLs made here, revoked with the book. */
   made: string[];
   signal: AbortSignal;
@@ -49,12 +50,16 @@ async function readyImage(img: HTMLImageElement, work: MediaWork): Promise<void>
     return;
   }
   img.style.aspectRatio = `${width} / ${height}`;
-  if (img.classList.contains('book-photo')) await shrink(img, width, height, work);
+  if (!img.classList.contains('book-photo')) return;
+  // As wide as the bubble allows, narrower when that would make it taller than it may be.
+  const printed = Math.min(work.photoWidth, work.photoHeight * (width / height));
+  img.style.width = `${printed.toFixed(2)}px`;
+  await shrink(img, width, height, printed, work);
 }
 
-/** A photo far wider than 300 dpi at its printed width is redrawn at that size, as JPEG. */
-async function shrink(img: HTMLImageElement, width: number, height: number, work: MediaWork): Promise<void> {
-  const target = Math.round((work.photoWidth / 96) * MAX_DPI);
+/** A photo far finer than 300 dpi at its printed width is redrawn at that resolution, as JPEG. */
+async function shrink(img: HTMLImageElement, width: number, height: number, printed: number, work: MediaWork): Promise<void> {
+  const target = Math.floor((printed / 96) * MAX_DPI);
   if (width <= target * 1.25 || typeof createImageBitmap !== 'function') return;
   try {
     const bitmap = await createImageBitmap(img, {
