@@ -27,6 +27,16 @@ export class PageFiller {
    */
   constructor(private readonly usable: number) {}
 
+  /** Height still free on the page being filled; a whole page when none is open. */
+  room(): number {
+    return this.open ? this.usable - this.used : this.usable;
+  }
+
+  /** The height a page's blocks may fill. */
+  get pageHeight(): number {
+    return this.usable;
+  }
+
   /** A block that has a page to itself (the cover). */
   whole(): Placement {
     this.open = false;

@@ -14,7 +14,7 @@ import { pageGeometry, PX_PER_MM, textArea, type PageGeometry } from './pageGeom
 import {
   chapterHeading, contentsHeading, contentsLine, coverBlock, dayHeading, messageBlock, type BlockContext,
 } from './printBlocks';
-import { readyMedia } from './printMedia';
+import { limitResolution, readyMedia } from './printMedia';
 
 export interface PrintSource {
   messages: readonly Message[];
@@ -176,7 +176,13 @@ class PrintBook {
     this.check();
     // Media may have replaced an entry's own element (a photo that cannot be read): re-read them.
     const heights = entries.map((entry) => entry.el.getBoundingClientRect().height);
+    const fitted: HTMLImageElement[] = [];
     entries.forEach((entry, i) => {
+      const next = i + 1 < entries.length ? i + 1 : -1;
+      if (entry.keep && next >= 0 && heights[i] + heights[next] > this.filler.room()) {
+        heights[next] = this.fitPhoto(entries[next].el, heights[next], this.filler.room() - heights[i], fitted);
+      }
+      if (heights[i] > this.filler.room()) heights[i] = this.fitPhoto(entry.el, heights[i], this.filler.room(), fitted);
       const placement = this.filler.place(heights[i], {
         fresh: entry.fresh,
         withNext: entry.keep && i + 1 < entries.length ? heights[i + 1] : 0,
@@ -184,6 +190,23 @@ class PrintBook {
       if (entry.chapter !== undefined) chapterPages[entry.chapter] = placement.page + 1;
       this.pageFor(placement).appendChild(entry.el);
     });
+    // Printed smaller, a photo may now carry more pixels than 300 dpi needs.
+    await Promise.all(fitted.map((img) => limitResolution(img, { made: this.made })));
+  }
+
+  /**
+   * A photo that would leave a large gap at the foot of a page, for want of a little room, is made
+   * smaller to fill that room instead. Gives the block's height as it now is.
+   */
+  private fitPhoto(el: HTMLElement, height: number, room: number, fitted: HTMLImageElement[]): number {
+    const photo = el.querySelector<HTMLImageElement>('img.book-photo');
+    if (!photo || room < this.filler.pageHeight * 0.3) return height;
+    const box = photo.getBoundingClientRect();
+    const smaller = box.height - (height - room) - 1;
+    if (smaller < this.filler.pageHeight * 0.2 || box.height <= 0) return height;
+    photo.style.width = `${((box.width * smaller) / box.height).toFixed(2)}px`;
+    fitted.push(photo);
+    return el.getBoundingClientRect().height;
   }
 
   async build(onProgress: (progress: BookProgress) => void): Promise<BookOutcome> {

@@ -54,11 +54,17 @@ async function readyImage(img: HTMLImageElement, work: MediaWork): Promise<void>
   // As wide as the bubble allows, narrower when that would make it taller than it may be.
   const printed = Math.min(work.photoWidth, work.photoHeight * (width / height));
   img.style.width = `${printed.toFixed(2)}px`;
-  await shrink(img, width, height, printed, work);
+  await limitResolution(img, work);
 }
 
-/** A photo far finer than 300 dpi at its printed width is redrawn at that resolution, as JPEG. */
-async function shrink(img: HTMLImageElement, width: number, height: number, printed: number, work: MediaWork): Promise<void> {
+/**
+ * A photo far finer than 300 dpi at its printed width (its inline width) is redrawn at that
+ * resolution, as JPEG; its printed size stays as it is.
+ */
+export async function limitResolution(img: HTMLImageElement, work: Pick<MediaWork, 'made'>): Promise<void> {
+  const { naturalWidth: width, naturalHeight: height } = img;
+  const printed = Number.parseFloat(img.style.width);
+  if (!(printed > 0) || width === 0 || height === 0) return;
   const target = Math.floor((printed / 96) * MAX_DPI);
   if (width <= target * 1.25 || typeof createImageBitmap !== 'function') return;
   try {
