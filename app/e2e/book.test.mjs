@@ -5,6 +5,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -15,6 +16,7 @@ import { serveFolder } from './lib/staticServer.mjs';
 const here = dirname(fileURLToPath(import.meta.url));
 const dist = resolve(process.env.KIVORA_PAGE_DIST ?? join(here, '..', 'dist'));
 const shots = process.env.KIVORA_SHOTS_DIR;
+const AXE_SOURCE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 const MONTHS = ['2022-06', '2022-07', '2022-09'];
 const SENDERS = ['Ana', 'Luis', 'Marta'];
@@ -140,6 +142,13 @@ async function openChat(site, settings) {
   return { page, errors, close: () => context.close() };
 }
 
+/** axe-core's findings on the book sheet, one line per element. */
+async function axeViolations(page) {
+  await page.evaluate(AXE_SOURCE);
+  return page.evaluate(() => window.axe.run('.book-sheet', { resultTypes: ['violations'] })
+    .then((r) => r.violations.flatMap((v) => v.nodes.map((n) => `${v.id}: ${n.target.join(' ')}`))));
+}
+
 const pdfText = (file) => execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' }).split('\f').slice(0, -1);
 const pdfInfo = (file) => execFileSync('pdfinfo', [file], { encoding: 'utf8' });
 
@@ -221,6 +230,7 @@ describe('the book of a pre-built page', () => {
       assert.equal(await page.inputValue('.book-to'), '2022-09');
       assert.equal(await page.isChecked('.book-photos input'), true);
       assert.equal(await page.$eval('input[name="book-lang"]:checked', (el) => el.value), 'es');
+      assert.deepEqual(await axeViolations(page), []);
 
       const count = await makeBook(page);
       // The chat screen stays as it was: the layout is only for the print.
@@ -278,6 +288,7 @@ describe('the book of a pre-built page', () => {
   it('prints an A4 book in English in a dark palette, and a Letter book of one month without photos', async () => {
     const { page, errors, close } = await openChat('group', { skin: 'classic', palette: 'oscuro' });
     try {
+      assert.deepEqual(await axeViolations(page), []);
       await page.check('input[name="book-size"][value="a4"]');
       await page.check('input[name="book-lang"][value="en"]');
       const count = await makeBook(page);
@@ -322,6 +333,7 @@ describe('a long chat', () => {
     try {
       await page.click('.book-make');
       await page.waitForFunction(() => Number(document.querySelector('.book-progress')?.dataset.pages) > 2);
+      if (shots) await page.screenshot({ path: join(shots, 'book-sheet-making.png') });
       await page.click('.book-cancel');
       await page.waitForSelector('.book-cancelled');
       assert.equal(await page.$('.book-print'), null);

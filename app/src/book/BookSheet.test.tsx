@@ -144,7 +144,7 @@ describe('book sheet', () => {
 
   it.each([
     [{ kind: 'failed', message: 'No se pudo escribir el archivo.' } as BookOutcome, '.book-failed', 'No se pudo hacer el libro: No se pudo escribir el archivo.'],
-    [{ kind: 'printed' } as BookOutcome, '.book-printed', 'El libro está listo para imprimir. Elige «Guardar como PDF» en la impresión para guardarlo.'],
+    [{ kind: 'printed' } as BookOutcome, '.book-printed', 'El libro se abrió en la impresión: elige «Guardar como PDF» para guardarlo.'],
   ])('shows the outcome %o', async (outcome, selector, text) => {
     const { maker, calls } = handMaker();
     const { container } = open(maker, 'es');
