@@ -149,7 +149,9 @@ async function axeViolations(page) {
     .then((r) => r.violations.flatMap((v) => v.nodes.map((n) => `${v.id}: ${n.target.join(' ')}`))));
 }
 
-const pdfText = (file) => execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' }).split('\f').slice(0, -1);
+/** The text of each page; in reading order rather than laid out when `layout` is false (right-to-left runs stay whole). */
+const pdfText = (file, layout = true) =>
+  execFileSync('pdftotext', [...(layout ? ['-layout'] : []), file, '-'], { encoding: 'utf8' }).split('\f').slice(0, -1);
 const pdfInfo = (file) => execFileSync('pdfinfo', [file], { encoding: 'utf8' });
 
 /** Width, height and horizontal dpi of every image in the PDF, as pdfimages lists them. */
@@ -265,7 +267,8 @@ describe('the book of a pre-built page', () => {
       assert.match(all, /Videollamada perdida/);
       assert.match(all, /Nota de voz/);
       assert.match(all, /Menú de la cena\.pdf/);
-      assert.match(all, /こんにちは/);
+      assert.match(all, /こんにちは、元気ですか？ 😀👍🏽🇪🇸/);
+      assert.match(pdfText(file, false).join('\n'), /مرحبا بكم جميعا/);
       assert.match(all, /No se pudo leer la imagen:\s+rota\.jpg/);
       // Three photos, none embedded above 300 dpi: the large one is made smaller, the others keep their size.
       const images = pdfImages(file);
