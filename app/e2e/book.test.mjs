@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchChromium } from './lib/chromium.mjs';
-import { makePng } from './lib/fixtures.mjs';
+import { makeExportZip, makePng } from './lib/fixtures.mjs';
 import { serveFolder } from './lib/staticServer.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -110,6 +110,7 @@ before(async () => {
     messages: longChat(30000),
     mediaFiles: [],
   });
+  cpSync(dist, join(work, 'www', 'plain'), { recursive: true });
   server = await serveFolder(join(work, 'www'));
   browser = await launchChromium();
 });
@@ -120,7 +121,7 @@ after(async () => {
   rmSync(work, { recursive: true, force: true });
 });
 
-async function openChat(site, settings) {
+async function openChat(site, settings, importZip) {
   const context = await browser.newContext({ viewport: { width: 900, height: 800 } });
   if (settings) await context.addInitScript((value) => localStorage.setItem('kivorachat.settings.v1', value), JSON.stringify(settings));
   // Headless Chromium has no print dialog: a call of window.print() would hold the page in a print
@@ -135,7 +136,13 @@ async function openChat(site, settings) {
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(`${server.url}${site}/index.html`);
-  await page.click('.welcome-enter');
+  if (importZip) {
+    await page.setInputFiles('.import-drop input', { name: 'export.zip', mimeType: 'application/zip', buffer: importZip });
+    await page.click('.me-prompt .skin-option:has-text("Yo")');
+    await page.waitForSelector('.me-prompt', { state: 'detached' });
+  } else {
+    await page.click('.welcome-enter');
+  }
   await page.click('.chat-header .hbtn.info');
   await page.click('.info-sheet .book-open');
   await page.waitForSelector('.book-sheet');
@@ -323,6 +330,31 @@ describe('the book of a pre-built page', () => {
       assert.match(text, /📷 Photo|Photo/);
       assert.equal(await page.$$eval('.book-print img', (imgs) => imgs.length), 0);
       assert.deepEqual(pdfImages(letter), []);
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+});
+
+describe('the book of an imported export', () => {
+  it('prints the export\'s messages with its photo from the archive, on the reader\'s own side', async () => {
+    const { page, errors, close } = await openChat('plain', null, makeExportZip());
+    try {
+      const count = await makeBook(page);
+      // The own side is the reader's: "Yo" was chosen, and the book knows it.
+      assert.equal(await page.$$eval('.book-msg.out .book-text', (els) => els.some((el) => el.textContent.startsWith('Igualmente'))), true);
+      const file = await printed(page, 'book-import');
+      assert.match(pdfInfo(file), new RegExp(`Pages:\\s+${count}\\n`));
+      const all = pdfText(file, false).join('\n');
+      // pdftotext gives a colour emoji as a word of its own, wherever it sits on the line.
+      assert.match(all, /¡Feliz San Valentín!/);
+      assert.match(all, /💚/);
+      assert.match(all, /buenas noches/);
+      assert.match(all, /Archivo no encontrado: 00000012-PHOTO-2024-02-\s*15\.jpg/);
+      for (const chrome of CHROME) assert.ok(!all.includes(chrome), `no "${chrome}" from the chat screen`);
+      assert.match(all, /Multimedia no incluida en la exportación/);
+      assert.equal(pdfImages(file).length, 1);
       assert.deepEqual(errors, []);
     } finally {
       await close();
