@@ -351,7 +351,8 @@ describe('the book of an imported export', () => {
       assert.match(all, /¡Feliz San Valentín!/);
       assert.match(all, /💚/);
       assert.match(all, /buenas noches/);
-      assert.match(all, /Archivo no encontrado: 00000012-PHOTO-2024-02-\s*15\.jpg/);
+      // pdftotext joins the name where the line broke it, after its hyphen, and drops the hyphen.
+      assert.match(all, /Archivo no encontrado: 00000012-PHOTO-2024-02-?\s*15\.jpg/);
       for (const chrome of CHROME) assert.ok(!all.includes(chrome), `no "${chrome}" from the chat screen`);
       assert.match(all, /Multimedia no incluida en la exportación/);
       assert.equal(pdfImages(file).length, 1);
