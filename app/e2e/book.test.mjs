@@ -226,7 +226,7 @@ function chaptersOf(pages, titles) {
   });
 }
 
-const CHROME = ['Buscar', 'Información del chat', 'Hacer un libro', 'Un libro de este chat', 'Hacer el libro', 'Entrar', 'Multimedia', 'Estadísticas'];
+const CHROME = ['Buscar', 'Información del chat', 'Hacer un libro', 'Un libro de este chat', 'Hacer el libro', 'Entrar', 'Enlaces', 'Estadísticas', 'Páginas hechas'];
 
 describe('the book of a pre-built page', () => {
   it('prints an A5 book in a light palette: cover, contents that give the chapters\' pages, every message', async () => {
