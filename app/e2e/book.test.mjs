@@ -181,7 +181,7 @@ async function printed(page, name) {
   const file = join(shots ?? work, `${name}.pdf`);
   if (shots) mkdirSync(shots, { recursive: true });
   await page.emulateMedia({ media: 'print' });
-  await page.pdf({ path: file, preferCSSPageSize: true, printBackground: true });
+  await page.pdf({ path: file, preferCSSPageSize: true });
   await page.emulateMedia({ media: 'screen' });
   return file;
 }

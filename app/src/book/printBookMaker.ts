@@ -128,6 +128,7 @@ class PrintBook {
     document.head.appendChild(this.style);
     document.body.appendChild(root);
     document.documentElement.classList.add('book-present');
+    document.documentElement.style.setProperty('--book-page-bg', bg);
     document.title = request.title;
   }
 
@@ -135,6 +136,7 @@ class PrintBook {
     this.root.remove();
     this.style.remove();
     document.title = this.pageTitle;
+    if (shown === this || shown === null) document.documentElement.style.removeProperty('--book-page-bg');
     if (shown === this || shown === null) document.documentElement.classList.remove('book-present');
     for (const url of this.made) URL.revokeObjectURL(url);
     this.made.length = 0;
