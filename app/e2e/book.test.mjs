@@ -79,6 +79,18 @@ function longChat(count) {
   })).sort((a, b) => (a.ts < b.ts ? -1 : a.ts > b.ts ? 1 : a.id - b.id));
 }
 
+/** A few messages in each of 40 months: more contents lines than one A5 page holds. */
+function manyMonths() {
+  const messages = [];
+  for (let m = 0; m < 40; m++) {
+    const month = `${2019 + Math.floor(m / 12)}-${String(1 + (m % 12)).padStart(2, '0')}`;
+    for (let i = 0; i < 3; i++) {
+      messages.push({ id: messages.length, ts: `${month}-1${i}T10:00:00`, sender: i % 2 ? 'Ana' : 'Luis', kind: 'text', text: `mes ${m} mensaje ${i}` });
+    }
+  }
+  return messages;
+}
+
 function prebuiltSite(folder, data, media = {}) {
   cpSync(dist, folder, { recursive: true });
   const html = readFileSync(join(folder, 'index.html'), 'utf8');
@@ -110,6 +122,7 @@ before(async () => {
     messages: longChat(30000),
     mediaFiles: [],
   });
+  prebuiltSite(join(work, 'www', 'months'), { config: { title: 'Cuarenta meses', meSender: 'Luis' }, messages: manyMonths(), mediaFiles: [] });
   cpSync(dist, join(work, 'www', 'plain'), { recursive: true });
   server = await serveFolder(join(work, 'www'));
   browser = await launchChromium();
@@ -330,6 +343,27 @@ describe('the book of a pre-built page', () => {
       assert.match(text, /📷 Photo|Photo/);
       assert.equal(await page.$$eval('.book-print img', (imgs) => imgs.length), 0);
       assert.deepEqual(pdfImages(letter), []);
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+});
+
+describe('contents longer than a page', () => {
+  it('runs over two pages, and still gives each chapter its page', async () => {
+    const { page, errors, close } = await openChat('months');
+    try {
+      const count = await makeBook(page);
+      const file = await printed(page, 'book-months');
+      assert.match(pdfInfo(file), new RegExp(`Pages:\\s+${count}\\n`));
+      const pages = pdfText(file);
+      const listed = [...pages[1].matchAll(/de (\d{4})\s+(\d+)\s*$/gm), ...pages[2].matchAll(/de (\d{4})\s+(\d+)\s*$/gm)];
+      assert.equal(listed.length, 40, 'forty contents lines over pages 2 and 3');
+      assert.ok(!/Enero de 2019/.test(pages[2]) && /Abril de 2022/.test(pages[2]), 'the contents go on on page 3');
+      const starts = pages.flatMap((text, i) => (/^\s*\p{Lu}\p{Ll}+ de \d{4}\n/u.test(text) && i > 2 ? [i + 1] : []));
+      assert.deepEqual(listed.map((line) => Number(line[2])), starts);
+      assert.equal(starts[0], 4);
       assert.deepEqual(errors, []);
     } finally {
       await close();
