@@ -284,7 +284,8 @@ describe('the book of a pre-built page', () => {
       assert.match(all, /Se eliminó este mensaje\./);
       assert.match(all, /¿Dónde cenamos\?/);
       assert.match(all, /Puerta del Sol/);
-      assert.match(all, /Videollamada perdida/);
+      assert.match(all, /Videollamada grupal perdida/);
+      assert.match(all, /1 voto\b/);
       assert.match(all, /Nota de voz/);
       assert.match(all, /Menú de la cena\.pdf/);
       assert.match(all, /こんにちは、元気ですか？ 😀👍🏽🇪🇸/);
@@ -323,7 +324,7 @@ describe('the book of a pre-built page', () => {
       for (const chapter of chaptersOf(pages, ['June 2022', 'July 2022', 'September 2022'])) {
         assert.deepEqual(chapter.starts, [chapter.listed], chapter.title);
       }
-      assert.match(pages.join('\n'), /This message was deleted\./);
+      assert.match(pages.join('\n'), /This message was deleted/);
       assert.match(pages.join('\n'), /July 20, 2022/);
       assert.deepEqual(pixel(file, 3, 1, 1), [0x0b, 0x14, 0x1a]);
       picture(file, 'book-a4-dark', [2, 4]);

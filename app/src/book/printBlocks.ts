@@ -7,6 +7,7 @@ import { element } from '../chat/element';
 import { longDate, monthTitle } from '../chat/dates';
 import { textBlock } from '../chat/textBlock';
 import { nameColourIndex } from '../skins/uiColors';
+import { callLabel, deletedLabel, mapAddress, placeLabel, viewOnceLabel, votesLabel } from '../chat/kinds/shownTexts';
 
 export interface BlockContext {
   lang: Locale;
@@ -89,12 +90,14 @@ export function dayHeading(ts: string, lang: Locale): HTMLElement {
 
 /** A centred notice, or a bubble on its side; `withName` puts the sender's name above it. */
 export function messageBlock(msg: Message, ctx: BlockContext, withName: boolean): HTMLElement {
-  if (msg.kind === 'system') {
+  // A call the export gives as a notice is still the caller's: it goes on the caller's side.
+  if (msg.kind === 'system' && !msg.call) {
     const notice = block('book-system');
     notice.appendChild(element('span', '', msg.text ?? '')).setAttribute('dir', 'auto');
     return notice;
   }
-  const side = isOwnMessage(msg.sender, ctx.meSender) ? 'out' : 'in';
+  const mine = isOwnMessage(msg.sender, ctx.meSender);
+  const side = mine ? 'out' : 'in';
   const row = block(`book-msg ${side}`);
   const att = msg.attachment;
   const sticker = att?.kind === 'sticker' && ctx.photos && !att.omitted && !att.viewOnce && ctx.media.has(att.fileName);
@@ -105,7 +108,7 @@ export function messageBlock(msg: Message, ctx: BlockContext, withName: boolean)
     name.style.color = `var(--ui-name-${nameColourIndex(msg.sender)})`;
     bubble.appendChild(name);
   }
-  for (const piece of content(msg, ctx)) bubble.appendChild(piece);
+  for (const piece of content(msg, mine, ctx)) bubble.appendChild(piece);
   if (msg.text && !msg.deleted) {
     const text = textBlock(msg.text);
     text.className = 'book-text';
@@ -126,38 +129,44 @@ function record(className: string, text: string): HTMLElement {
   return el;
 }
 
-function content(msg: Message, ctx: BlockContext): HTMLElement[] {
-  if (msg.deleted) return [record('book-deleted', `🚫 ${say(ctx, 'book.deleted')}`)];
-  if (msg.waiting) return [record('book-waiting', `⏳ ${say(ctx, 'book.waiting')}`)];
+/** What stands in the bubble for a record the export only names, worded as the chat words it. */
+function content(msg: Message, mine: boolean, ctx: BlockContext): HTMLElement[] {
   const out: HTMLElement[] = [];
+  const att = msg.attachment;
+  if (att?.viewOnce) out.push(chip('①', viewOnceLabel(att, ctx.lang)));
+  else if (att) out.push(attachmentPiece(att, ctx));
   if (msg.call) {
-    const { media, missed } = msg.call;
-    const key: MessageKey = media === 'video'
-      ? (missed ? 'book.call.missed_video' : 'book.call.video')
-      : (missed ? 'book.call.missed_voice' : 'book.call.voice');
-    out.push(record(`book-call${missed ? ' missed' : ''}`, `${media === 'video' ? '🎥' : '📞'} ${say(ctx, key)}`));
+    out.push(record(`book-call${msg.call.missed ? ' missed' : ''}`, `${msg.call.media === 'video' ? '🎥' : '📞'} ${callLabel(msg.call, ctx.lang)}`));
   }
   if (msg.location) {
     const place = element('div', 'book-record book-location');
-    place.appendChild(element('div', 'book-location-name', `📍 ${msg.location.name ?? say(ctx, 'book.location')}`)).setAttribute('dir', 'auto');
-    place.appendChild(element('div', 'book-location-where', `${msg.location.lat.toFixed(5)}, ${msg.location.lng.toFixed(5)}`));
-    if (msg.location.url) place.appendChild(element('div', 'book-location-url', msg.location.url));
+    const label = placeLabel(msg.location);
+    place.appendChild(element('div', 'book-location-name', `📍 ${label}`)).setAttribute('dir', 'auto');
+    const where = placeLabel({ ...msg.location, name: '' });
+    if (where !== label) place.appendChild(element('div', 'book-location-where', where));
+    const address = mapAddress(msg.location);
+    if (address !== null) {
+      // On paper the address itself is the way to the map; in the PDF it is a link too.
+      const link = place.appendChild(element('a', 'book-location-url', address)) as HTMLAnchorElement;
+      link.href = address;
+    }
     out.push(place);
   }
   if (msg.poll) {
     const poll = element('div', 'book-record book-poll');
-    poll.appendChild(element('div', 'book-poll-label', `📊 ${say(ctx, 'book.poll')}`));
-    poll.appendChild(element('div', 'book-poll-question', msg.poll.question)).setAttribute('dir', 'auto');
+    poll.appendChild(element('div', 'book-poll-question', `📊 ${msg.poll.question}`)).setAttribute('dir', 'auto');
     const options = element('ul', 'book-poll-options');
-    for (const option of msg.poll.options) {
+    for (const option of Array.isArray(msg.poll.options) ? msg.poll.options : []) {
+      const votes = typeof option.votes === 'number' && option.votes > 0 ? Math.floor(option.votes) : 0;
       const item = options.appendChild(element('li', 'book-poll-option'));
       item.appendChild(element('bdi', 'book-poll-text', option.text));
-      item.appendChild(element('span', 'book-poll-votes', `${option.votes} ${say(ctx, 'book.votes')}`));
+      item.appendChild(element('span', 'book-poll-votes', votesLabel(votes, ctx.lang)));
     }
     poll.appendChild(options);
     out.push(poll);
   }
-  if (msg.attachment) out.push(attachmentPiece(msg.attachment, ctx));
+  if (msg.deleted) out.push(record('book-deleted', `🚫 ${deletedLabel(mine, ctx.lang)}`));
+  else if (msg.waiting) out.push(record('book-waiting', `⏳ ${say(ctx, 'chat.waiting')}`));
   return out;
 }
 
@@ -170,10 +179,11 @@ function chip(icon: string, label: string, detail?: string): HTMLElement {
 }
 
 function attachmentPiece(att: Attachment, ctx: BlockContext): HTMLElement {
-  if (att.viewOnce) return chip('👁', say(ctx, 'book.view_once'));
   if (att.omitted) {
-    if (att.title) return chip('📄', say(ctx, 'book.document'), att.title);
-    return element('div', 'book-missing', `📎 ${say(ctx, 'chat.media_missing')}`);
+    const note = element('div', 'book-missing');
+    if (att.title) note.appendChild(chip('📄', say(ctx, 'book.document'), att.title));
+    note.appendChild(document.createTextNode(`📎 ${say(ctx, 'chat.media_missing')}`));
+    return note;
   }
   const url = ctx.media.has(att.fileName) ? ctx.media.url(att.fileName) : undefined;
   if (url === undefined) return element('div', 'book-missing', `📎 ${say(ctx, 'chat.file_missing')} ${att.fileName}`);

@@ -274,9 +274,10 @@ class PrintBook {
           entries.push({ el: dayHeading(msg.ts, request.lang), keep: true });
           runSender = null;
         }
-        const incoming = msg.kind !== 'system' && !isOwnMessage(msg.sender, request.meSender);
+        const notice = msg.kind === 'system' && !msg.call;
+        const incoming = !notice && !isOwnMessage(msg.sender, request.meSender);
         const withName = ctx.names && incoming && msg.sender !== runSender;
-        runSender = msg.kind === 'system' ? null : msg.sender;
+        runSender = notice ? null : msg.sender;
         entries.push({ el: messageBlock(msg, ctx, withName) });
       }
       await this.lay(entries, chapterPages);
