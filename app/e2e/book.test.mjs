@@ -51,6 +51,10 @@ function groupChat() {
     }
   });
   const at = (ts, sender, fields) => add(ts, sender, fields);
+  // A long run of one sender, which goes on over a page.
+  for (let i = 0; i < 24; i++) {
+    at(`2022-06-28T20:${String(i).padStart(2, '0')}:00`, 'Marta', { text: `Marta sigue contando, parte ${i}: ${'y entonces pasó otra cosa más '.repeat(3)}` });
+  }
   at('2022-07-20T09:00:00', 'Ana', { kind: 'media', text: 'el río', attachment: { fileName: PHOTO, mediaKey: null, kind: 'image', omitted: false } });
   at('2022-07-20T09:01:00', 'Marta', { text: 'مرحبا بكم جميعا، كيف حالكم؟' });
   at('2022-07-20T09:02:00', 'Luis', { text: 'こんにちは、元気ですか？ 😀👍🏽🇪🇸' });
@@ -255,6 +259,10 @@ describe('the book of a pre-built page', () => {
       assert.deepEqual(await axeViolations(page), []);
 
       const count = await makeBook(page);
+      // A run of one sender's messages that goes on over a page says whose it is again at the top.
+      const opening = await page.$$eval('.book-page > .book-msg.in:first-child', (rows) => rows.map((row) => row.querySelector('.book-sender')?.textContent ?? null));
+      assert.ok(opening.length > 0, 'some page opens with an incoming message');
+      assert.ok(opening.every((name) => SENDERS.includes(name)), JSON.stringify(opening));
       // The chat screen stays as it was: the layout is only for the print.
       assert.equal(await page.isVisible('.book-print'), false);
       await page.emulateMedia({ media: 'print' });

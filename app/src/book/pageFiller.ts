@@ -37,6 +37,11 @@ export class PageFiller {
     return this.usable;
   }
 
+  /** The block just placed on the page being filled grew by `extra`. */
+  grow(extra: number): void {
+    this.used += extra;
+  }
+
   /** A block that has a page to itself (the cover). */
   whole(): Placement {
     this.open = false;

@@ -88,6 +88,19 @@ export function dayHeading(ts: string, lang: Locale): HTMLElement {
   return day;
 }
 
+/** The sender's name above a bubble, in the colour the palette gives that name. */
+function senderName(sender: string): HTMLElement {
+  const name = element('div', 'book-sender', sender);
+  name.style.color = `var(--ui-name-${nameColourIndex(sender)})`;
+  return name;
+}
+
+/** Puts the sender's name at the top of a message's bubble that has none. */
+export function addSenderName(block: HTMLElement, sender: string): void {
+  const bubble = block.querySelector('.book-bubble');
+  if (bubble && !bubble.querySelector('.book-sender')) bubble.insertBefore(senderName(sender), bubble.firstChild);
+}
+
 /** A centred notice, or a bubble on its side; `withName` puts the sender's name above it. */
 export function messageBlock(msg: Message, ctx: BlockContext, withName: boolean): HTMLElement {
   // A call the export gives as a notice is still the caller's: it goes on the caller's side.
@@ -103,11 +116,7 @@ export function messageBlock(msg: Message, ctx: BlockContext, withName: boolean)
   const sticker = att?.kind === 'sticker' && ctx.photos && !att.omitted && !att.viewOnce && ctx.media.has(att.fileName);
   const photo = att?.kind === 'image' && ctx.photos && !att.omitted && !att.viewOnce && ctx.media.has(att.fileName);
   const bubble = element('div', `book-bubble${sticker ? ' book-sticker' : ''}${photo ? ' book-photo-bubble' : ''}`);
-  if (withName && msg.sender) {
-    const name = element('div', 'book-sender', msg.sender);
-    name.style.color = `var(--ui-name-${nameColourIndex(msg.sender)})`;
-    bubble.appendChild(name);
-  }
+  if (withName && msg.sender) bubble.appendChild(senderName(msg.sender));
   for (const piece of content(msg, mine, ctx)) bubble.appendChild(piece);
   if (msg.text && !msg.deleted) {
     const text = textBlock(msg.text);

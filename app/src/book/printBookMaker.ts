@@ -12,7 +12,7 @@ import { inPeriod, monthOf } from './bookMonths';
 import { PageFiller, type Placement } from './pageFiller';
 import { pageGeometry, PX_PER_MM, textArea, type PageGeometry } from './pageGeometry';
 import {
-  chapterHeading, contentsHeading, contentsLine, coverBlock, dayHeading, messageBlock, type BlockContext,
+  addSenderName, chapterHeading, contentsHeading, contentsLine, coverBlock, dayHeading, messageBlock, type BlockContext,
 } from './printBlocks';
 import { limitResolution, readyMedia } from './printMedia';
 
@@ -70,6 +70,8 @@ interface Entry {
   keep?: boolean;
   /** The chapter whose first page this entry's placement gives. */
   chapter?: number;
+  /** An incoming message in a group, shown without its sender's name: it gets the name when it opens a page. */
+  sender?: string;
 }
 
 class PrintBook {
@@ -190,10 +192,22 @@ class PrintBook {
         withNext: entry.keep && i + 1 < entries.length ? heights[i + 1] : 0,
       });
       if (entry.chapter !== undefined) chapterPages[entry.chapter] = placement.page + 1;
+      if (entry.sender !== undefined && placement.page !== this.lastPage && placement.span === 1) this.name(entry, heights[i]);
+      this.lastPage = placement.page;
       this.pageFor(placement).appendChild(entry.el);
     });
     // Printed smaller, a photo may now carry more pixels than 300 dpi needs.
     await Promise.all(fitted.map((img) => limitResolution(img, { made: this.made })));
+  }
+
+  private lastPage = -1;
+
+  /** A run of one sender that goes on over a page: the new page says again whose it is. */
+  private name(entry: Entry, height: number): void {
+    addSenderName(entry.el, entry.sender!);
+    const extra = entry.el.getBoundingClientRect().height - height;
+    if (this.filler.room() >= extra) this.filler.grow(extra);
+    else entry.el.querySelector('.book-sender')?.remove();
   }
 
   /**
@@ -278,7 +292,8 @@ class PrintBook {
         const incoming = !notice && !isOwnMessage(msg.sender, request.meSender);
         const withName = ctx.names && incoming && msg.sender !== runSender;
         runSender = notice ? null : msg.sender;
-        entries.push({ el: messageBlock(msg, ctx, withName) });
+        const unnamed = ctx.names && incoming && !withName && msg.sender ? msg.sender : undefined;
+        entries.push({ el: messageBlock(msg, ctx, withName), ...(unnamed !== undefined ? { sender: unnamed } : {}) });
       }
       await this.lay(entries, chapterPages);
       onProgress({ pagesDone: this.filler.pages });
