@@ -186,12 +186,15 @@ describe('chat info sheet', () => {
     expect($(container, '.book-sheet h2').textContent).toBe('A book of this chat');
   });
 
-  it('keeps the info sheet open when Escape closes the book sheet', () => {
+  it('keeps the info sheet open when Escape closes the book sheet, and gives the keyboard back to its button', () => {
     const onClose = vi.fn();
     const { container } = render(<InfoSheet {...infoProps} onClose={onClose} book={{ chat, maker: handMaker().maker }} />);
+    $(container, '.book-open').focus();
     fireEvent.click($(container, '.book-open'));
+    expect(document.activeElement).toBe(container.querySelector('.book-make'));
     fireEvent.keyDown(window, { key: 'Escape' });
     expect(container.querySelector('.book-sheet')).toBeNull();
+    expect(document.activeElement).toBe(container.querySelector('.book-open'));
     expect(onClose).not.toHaveBeenCalled();
     fireEvent.keyDown(window, { key: 'Escape' });
     expect(onClose).toHaveBeenCalledTimes(1);

@@ -57,8 +57,13 @@ export function BookSheet({ messages, chat, maker, locale, onClose }: Props) {
     running.current?.abort();
   }, []);
 
+  // The keyboard starts on the make button, and goes back to where it was when the sheet closes.
   useLayoutEffect(() => {
+    const before = document.activeElement as HTMLElement | null;
     sheet.current?.querySelector<HTMLElement>('.book-make')?.focus();
+    return () => {
+      if (before?.isConnected) before.focus();
+    };
   }, []);
 
   const cancel = () => running.current?.abort();
