@@ -160,6 +160,21 @@ describe('book sheet', () => {
     await waitFor(() => expect($(container, '.book-failed').textContent).toBe('The book could not be made: sin memoria'));
   });
 
+  it('waits for the whole conversation before it makes a book, and offers its months once they are all in', () => {
+    const { maker, calls } = handMaker();
+    const view = render(<BookSheet messages={messages.slice(0, 1)} complete={false} chat={chat} maker={maker} locale="en" onClose={vi.fn()} />);
+    expect(view.container.querySelector('.book-arriving')?.textContent).toBe('The book can be made once the whole conversation has loaded.');
+    expect($<HTMLButtonElement>(view.container, '.book-make').disabled).toBe(true);
+    view.rerender(<BookSheet messages={messages} complete chat={chat} maker={maker} locale="en" onClose={vi.fn()} />);
+    expect(view.container.querySelector('.book-arriving')).toBeNull();
+    expect([...view.container.querySelectorAll('.book-to option')].map((o) => (o as HTMLOptionElement).value)).toEqual(['2024-01', '2024-02', '2024-04']);
+    expect($<HTMLSelectElement>(view.container, '.book-to').value).toBe('2024-04');
+    fireEvent.click($(view.container, '.book-make'));
+    expect(calls).toHaveLength(1);
+    expect(calls[0].request).not.toHaveProperty('from');
+    expect(calls[0].request).not.toHaveProperty('to');
+  });
+
   it('stops the book when the sheet goes away while it is being made', () => {
     const { maker, calls } = handMaker();
     const { container } = open(maker);

@@ -8,6 +8,8 @@ import { bookRequest, type BookChat } from './bookRequest';
 
 interface Props {
   messages: readonly Message[];
+  /** Whether every message has arrived: until then the months are not all known, and no book is made. */
+  complete?: boolean;
   chat: BookChat;
   maker: BookMaker;
   /** The interface language: the sheet's texts, and the book's language until the reader picks another. */
@@ -36,7 +38,7 @@ type Phase =
  * The choices of a book of the chat (page size, period, photos, language), then its making with
  * the pages done so far and a way to stop it, then what came of it.
  */
-export function BookSheet({ messages, chat, maker, locale, onClose }: Props) {
+export function BookSheet({ messages, complete = true, chat, maker, locale, onClose }: Props) {
   const t = (key: MessageKey) => translate(locale, key);
   const months = useMemo(() => monthsWithMessages(messages), [messages]);
   const [size, setSize] = useState<BookPageSize>('a5');
@@ -50,6 +52,14 @@ export function BookSheet({ messages, chat, maker, locale, onClose }: Props) {
   const mounted = useRef(true);
   const sheet = useRef<HTMLDivElement>(null);
   const making = phase.kind === 'making';
+  const periodChosen = useRef(false);
+
+  // While the conversation still arrives its months grow: the period stays the whole chat until the reader picks one.
+  useLayoutEffect(() => {
+    if (periodChosen.current || months.length === 0) return;
+    setFrom(months[0]);
+    setTo(months[months.length - 1]);
+  }, [months]);
 
   // A layout effect, so that a sheet closed straight after it opened still stops its book.
   useLayoutEffect(() => () => {
@@ -81,7 +91,7 @@ export function BookSheet({ messages, chat, maker, locale, onClose }: Props) {
   }, [onClose]);
 
   const make = async () => {
-    if (running.current || months.length === 0) return;
+    if (running.current || months.length === 0 || !complete) return;
     const controller = new AbortController();
     running.current = controller;
     setOpenFailed(false);
@@ -115,6 +125,7 @@ export function BookSheet({ messages, chat, maker, locale, onClose }: Props) {
   };
 
   const onFrom = (month: string) => {
+    periodChosen.current = true;
     setFrom(month);
     if (to < month) setTo(month);
   };
@@ -149,7 +160,10 @@ export function BookSheet({ messages, chat, maker, locale, onClose }: Props) {
           </label>
           <label class="book-month">
             <span>{t('book.to')}</span>
-            <select class="book-to" value={to} onChange={(e) => setTo(e.currentTarget.value)}>
+            <select class="book-to" value={to} onChange={(e) => {
+              periodChosen.current = true;
+              setTo(e.currentTarget.value);
+            }}>
               {months.filter((month) => month >= from).map((month) => (
                 <option key={month} value={month}>{monthTitle(month, locale)}</option>
               ))}
@@ -192,7 +206,8 @@ export function BookSheet({ messages, chat, maker, locale, onClose }: Props) {
           <Outcome outcome={phase.outcome} locale={locale} canOpen={maker.openSaved !== undefined} onOpen={openSaved} />
         )}
         {openFailed && <p class="book-outcome book-failed" role="alert">{t('book.open_failed')}</p>}
-        {months.length === 0 && <p class="book-outcome book-empty">{t('book.empty_period')}</p>}
+        {!complete && <p class="book-outcome book-arriving" role="status">{t('book.arriving')}</p>}
+        {complete && months.length === 0 && <p class="book-outcome book-empty">{t('book.empty_period')}</p>}
 
         <div class="sheet-actions book-actions">
           {making ? (
@@ -200,7 +215,7 @@ export function BookSheet({ messages, chat, maker, locale, onClose }: Props) {
           ) : (
             <button type="button" class="book-close btn-secondary" onClick={onClose}>{t('book.close')}</button>
           )}
-          <button type="button" class="book-make btn-primary" disabled={making || months.length === 0} onClick={make}>
+          <button type="button" class="book-make btn-primary" disabled={making || months.length === 0 || !complete} onClick={make}>
             {t('book.make')}
           </button>
         </div>

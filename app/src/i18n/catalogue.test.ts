@@ -2,10 +2,10 @@ import { describe, expect, it } from 'vitest';
 import { MESSAGES, translate, translateIn } from './catalogue';
 
 describe('message catalogue', () => {
-  it('has the same 137 keys in both languages', () => {
+  it('has the same 138 keys in both languages', () => {
     const es = Object.keys(MESSAGES.es).sort();
     const en = Object.keys(MESSAGES.en).sort();
-    expect(es).toHaveLength(137);
+    expect(es).toHaveLength(138);
     expect(en).toEqual(es);
     for (const key of es) {
       expect(MESSAGES.es[key], key).toMatch(/\S/);

@@ -139,6 +139,7 @@ const ES = {
   'book.document': 'Documento',
   'book.unreadable': 'No se pudo leer la imagen:',
   'book.empty_period': 'No hay mensajes en este periodo.',
+  'book.arriving': 'El libro se podrá hacer cuando se haya cargado toda la conversación.',
 } as const;
 
 /** Every key of the interface; the Spanish table is the complete one. */
@@ -282,6 +283,7 @@ const EN: Record<MessageKey, string> = {
   'book.document': 'Document',
   'book.unreadable': 'Could not read the image:',
   'book.empty_period': 'There are no messages in this period.',
+  'book.arriving': 'The book can be made once the whole conversation has loaded.',
 };
 
 type Table = Readonly<Partial<Record<string, string>>>;

@@ -142,7 +142,7 @@ export function InfoSheet({ messages, complete = true, media, title, subtitle, l
       </div>
     </div>
     {book && bookOpen && (
-      <BookSheet messages={messages} chat={book.chat} maker={book.maker} locale={locale} onClose={closeBook} />
+      <BookSheet messages={messages} complete={complete} chat={book.chat} maker={book.maker} locale={locale} onClose={closeBook} />
     )}
     </>
   );
