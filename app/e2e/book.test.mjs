@@ -51,6 +51,8 @@ function groupChat() {
     }
   });
   const at = (ts, sender, fields) => add(ts, sender, fields);
+  // A message longer than a page, which runs over pages of its own.
+  at('2022-07-15T12:00:00', 'Ana', { text: `INICIO-LARGO ${'una carta muy larga que no cabe en una página '.repeat(300)}FIN-LARGO` });
   // A long run of one sender, which goes on over a page.
   for (let i = 0; i < 24; i++) {
     at(`2022-06-28T20:${String(i).padStart(2, '0')}:00`, 'Marta', { text: `Marta sigue contando, parte ${i}: ${'y entonces pasó otra cosa más '.repeat(3)}` });
@@ -287,6 +289,9 @@ describe('the book of a pre-built page', () => {
       assert.ok(!pages.some((text) => /Agosto de 2022/.test(text)), 'no chapter for a month without messages');
       const all = pages.join('\n');
       assert.match(all, /PRIMER-MENSAJE del grupo/);
+      // The letter longer than a page prints whole, over pages of its own.
+      const letter = [pages.findIndex((text) => text.includes('INICIO-LARGO')), pages.findIndex((text) => text.includes('FIN-LARGO'))];
+      assert.ok(letter[0] > 0 && letter[1] > letter[0], JSON.stringify(letter));
       assert.match(all, /ÚLTIMO-MENSAJE, buenas noches/);
       assert.match(all, /20 de julio de 2022/);
       assert.match(all, /Se eliminó este mensaje\./);
