@@ -24,6 +24,9 @@ import { useArrived } from './useArrived';
 import { shownSubtitle, shownTitle } from './title';
 import { isGroupChat } from './senders';
 import { InfoSheet } from '../info/InfoSheet';
+import type { BookMaker } from '../book/bookMaker';
+import type { BookChat } from '../book/bookRequest';
+import { resolvedColours } from '../skins/uiColors';
 
 export interface ChatViewProps {
   messages: Message[];
@@ -40,6 +43,10 @@ export interface ChatViewProps {
   participants: string[];
   onSettings: (change: ViewerSettings) => void;
   onBack?: () => void;
+  /** Makes books of the chat from its info sheet; without one the sheet offers none. */
+  bookMaker?: BookMaker;
+  /** The open memory, for a maker that reads it from the host. */
+  memoryId?: string;
 }
 
 /**
@@ -48,7 +55,7 @@ export interface ChatViewProps {
  * types or opens a sheet.
  */
 export function ChatView(props: ChatViewProps) {
-  const { messages, arrival, media, meSender, baseConfig, settings, skin, carriedThemes, participants, onSettings, onBack } = props;
+  const { messages, arrival, media, meSender, baseConfig, settings, skin, carriedThemes, participants, onSettings, onBack, bookMaker, memoryId } = props;
   const locale: Locale = props.locale ?? 'es';
   const paletteId = props.paletteId ?? undefined;
 
@@ -82,6 +89,23 @@ export function ChatView(props: ChatViewProps) {
   const options = useMemo(() => skinOptions(carriedThemes), [carriedThemes]);
   const hasScene = theme?.scene != null;
   const showNames = useMemo(() => isGroupChat(participants, allMessages), [participants, allMessages]);
+
+  const title = shownTitle(settings, baseConfig);
+  const subtitle = shownSubtitle(settings, baseConfig);
+  const book = useMemo(() => {
+    if (!bookMaker) return undefined;
+    const palette = findSkin(skin, carriedThemes)?.palettes.find((p) => p.id === paletteId);
+    const chat: BookChat = {
+      title,
+      meSender,
+      appearance: palette?.appearance ?? 'light',
+      colors: resolvedColours(palette?.colors ?? {}),
+      ...(subtitle !== null ? { subtitle } : {}),
+      ...(baseConfig.dedication ? { dedication: baseConfig.dedication } : {}),
+      ...(memoryId !== undefined ? { memoryId } : {}),
+    };
+    return { chat, maker: bookMaker };
+  }, [bookMaker, skin, carriedThemes, paletteId, title, subtitle, meSender, baseConfig.dedication, memoryId]);
 
   const onOpenImage = useCallback((url: string) => setEnlarged(url), []);
   const closeLightbox = useCallback(() => setEnlarged(null), []);
@@ -199,6 +223,7 @@ export function ChatView(props: ChatViewProps) {
             if (day !== null) jump(`day-${day}`, false);
           }}
           onClose={closeInfo}
+          book={book}
         />
       )}
       {customising && (

@@ -107,3 +107,10 @@ export function groupByDay(messages: readonly Message[]): DayGroup[] {
   }
   return groups;
 }
+
+/** A month "YYYY-MM" as a chapter title: "June 2022" in English, "junio de 2022" in every other locale. */
+export function monthTitle(month: string, locale: Locale): string {
+  const number = Number(month.slice(5, 7));
+  const year = Number(month.slice(0, 4));
+  return locale === 'en' ? `${monthName(MONTHS_EN, number)} ${year}` : `${monthName(MONTHS_ES, number)} de ${year}`;
+}

@@ -2,10 +2,10 @@ import { describe, expect, it } from 'vitest';
 import { MESSAGES, translate, translateIn } from './catalogue';
 
 describe('message catalogue', () => {
-  it('has the same 107 keys in both languages', () => {
+  it('has the same 139 keys in both languages', () => {
     const es = Object.keys(MESSAGES.es).sort();
     const en = Object.keys(MESSAGES.en).sort();
-    expect(es).toHaveLength(107);
+    expect(es).toHaveLength(139);
     expect(en).toEqual(es);
     for (const key of es) {
       expect(MESSAGES.es[key], key).toMatch(/\S/);

@@ -1,4 +1,4 @@
-import { useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useCallback, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { Locale, MediaResolver, Message } from '../records';
 import { translate, type MessageKey } from '../i18n/catalogue';
 import { DocsTab } from './DocsTab';
@@ -7,6 +7,9 @@ import { LinksTab } from './LinksTab';
 import { MediaTab } from './MediaTab';
 import { docItems, linkItems, mediaItems } from './overview';
 import { useInsights } from './useInsights';
+import { BookSheet } from '../book/BookSheet';
+import type { BookMaker } from '../book/bookMaker';
+import type { BookChat } from '../book/bookRequest';
 
 export type InfoTab = 'media' | 'links' | 'docs' | 'insights';
 
@@ -30,14 +33,18 @@ interface Props {
   /** Closes the sheet and shows the month ("YYYY-MM"). */
   onJumpToMonth: (month: string) => void;
   onClose: () => void;
+  /** Offers a book of the chat, made by `maker`, when given. */
+  book?: { chat: BookChat; maker: BookMaker };
 }
 
 /**
  * The chat's info: its media, links and documents and its insights, each item a way back to
  * its place in the conversation. Each list is made only when its tab is first shown.
  */
-export function InfoSheet({ messages, complete = true, media, title, subtitle, locale, onJumpToMessage, onJumpToMonth, onClose }: Props) {
+export function InfoSheet({ messages, complete = true, media, title, subtitle, locale, onJumpToMessage, onJumpToMonth, onClose, book }: Props) {
   const [tab, setTab] = useState<InfoTab>('media');
+  const [bookOpen, setBookOpen] = useState(false);
+  const closeBook = useCallback(() => setBookOpen(false), []);
   // Worked out from the moment the sheet opens, whichever tab is shown, so that the insights are
   // ready sooner and a look at another tab does not start them again.
   const insights = useInsights(messages, complete);
@@ -85,6 +92,7 @@ export function InfoSheet({ messages, complete = true, media, title, subtitle, l
   }, [onClose]);
 
   return (
+    <>
     <div class="sheet-overlay info-overlay" onClick={onClose}>
       <div
         class="sheet info-sheet"
@@ -98,6 +106,11 @@ export function InfoSheet({ messages, complete = true, media, title, subtitle, l
             <h2 id="info-title" class="info-title"><bdi>{title}</bdi></h2>
             {subtitle !== null && <div class="info-subtitle"><bdi>{subtitle}</bdi></div>}
           </div>
+          {book && (
+            <button type="button" class="book-open" onClick={() => setBookOpen(true)}>
+              <span aria-hidden="true">📖 </span>{t('book.open')}
+            </button>
+          )}
           <button type="button" class="info-close" aria-label={t('info.close')} onClick={onClose}>✕</button>
         </div>
         <div class="info-tabs" role="tablist" aria-label={t('info.tabs')} ref={tablist} onKeyDown={onTabKey}>
@@ -128,5 +141,9 @@ export function InfoSheet({ messages, complete = true, media, title, subtitle, l
         </div>
       </div>
     </div>
+    {book && bookOpen && (
+      <BookSheet messages={messages} complete={complete} chat={book.chat} maker={book.maker} locale={locale} onClose={closeBook} />
+    )}
+    </>
   );
 }

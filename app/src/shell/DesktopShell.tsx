@@ -137,6 +137,7 @@ export function DesktopShell() {
       participants={chat.participants}
       onSettings={viewerSettings.update}
       onBack={onBack}
+      memoryId={active.id}
     />
   );
 }

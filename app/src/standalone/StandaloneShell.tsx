@@ -1,6 +1,6 @@
 // The page without the desktop host: a pre-built conversation behind its welcome card, or an imported export.
 import { useMemo, useState } from 'preact/hooks';
-import { ChatView } from '../chat/ChatView';
+import { ChatView, type ChatViewProps } from '../chat/ChatView';
 import type { ImportResult } from '../import/exportArchive';
 import type { BaseConfig, MediaResolver, Message } from '../records';
 import { useGlobalSettings } from '../settings/useSettings';
@@ -12,6 +12,7 @@ import { ImportScreen } from './ImportScreen';
 import { MeSenderPrompt } from './MeSenderPrompt';
 import { BUILTIN_PAGE_CONFIG, prebuiltMediaResolver, readPrebuiltPage } from './pageConfig';
 import { WelcomeCard } from './WelcomeCard';
+import { printBookMaker } from '../book/printBookMaker';
 
 const NO_THEMES: never[] = [];
 const NO_PARTICIPANTS: string[] = [];
@@ -91,7 +92,7 @@ export function StandaloneShell() {
 
   return (
     <>
-    <ChatView
+    <StandaloneChat
       messages={messages}
       media={media}
       meSender={meSender}
@@ -99,7 +100,6 @@ export function StandaloneShell() {
       settings={settings}
       skin={skin.skinId}
       paletteId={skin.paletteId}
-      carriedThemes={NO_THEMES}
       participants={participants}
       onSettings={update}
     />
@@ -116,4 +116,13 @@ export function StandaloneShell() {
     )}
     </>
   );
+}
+
+type StandaloneChatProps = Omit<ChatViewProps, 'carriedThemes' | 'bookMaker'>;
+
+/** The chat view of the page, whose books are printed by the browser from the chat's own messages and media. */
+function StandaloneChat(props: StandaloneChatProps) {
+  const { messages, media, participants } = props;
+  const bookMaker = useMemo(() => printBookMaker({ messages, media, participants }), [messages, media, participants]);
+  return <ChatView {...props} carriedThemes={NO_THEMES} bookMaker={bookMaker} />;
 }
