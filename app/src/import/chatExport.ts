@@ -1,6 +1,6 @@
 // Parser for the plain text of a WhatsApp chat export (both layouts, Spanish and English).
 import type { Message } from '../records';
-import { HeaderScanner, profileOfLines, Timestamps, type ExportProfile } from './exportHeader';
+import { detectShape, HeaderScanner, Timestamps, type ExportProfile } from './exportHeader';
 import { HeaderTable } from './exportHeaderTable';
 import { buildRecord } from './exportRecord';
 import { CandidateCounter, senderAt, senderEnd } from './exportSenders';
@@ -56,8 +56,8 @@ function indexOrEnd(text: string, search: string, from: number): number {
 export function parseChat(input: string): ParseResult {
   const source = sourceOf(input);
   const text = source.text;
-  const profile = profileOfLines(linesOf(text));
-  const scanner = new HeaderScanner(profile);
+  const { profile, shape } = detectShape(linesOf(text));
+  const scanner = new HeaderScanner(profile, shape);
 
   // First pass: the header lines, and the names seen before ": " on them. A name seen once is left out on
   // purpose: such lines are the notices the export attributes to someone.
