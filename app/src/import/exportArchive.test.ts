@@ -29,7 +29,8 @@ describe('readExportArchive', () => {
     const { parse, media, report } = readExportArchive(zip);
     expect(parse.messages).toHaveLength(8);
     expect(parse.participants).toStrictEqual(['Ana', 'Luis']);
-    expect(report).toStrictEqual({ mediaFiles: 3, resolved: 3, missing: ['lost.pdf'], omitted: 2 });
+    // Three left out: the two Android lines and the iPhone's "imagen omitida".
+    expect(report).toStrictEqual({ mediaFiles: 3, resolved: 3, missing: ['lost.pdf'], omitted: 3 });
     expect(['00000001-PHOTO-2021-02-01.jpg', 'IMG-2.jpg', 'IMG-3.jpg', '_chat.txt', 'export/', 'img-2.jpg'].map(media.has))
       .toStrictEqual([true, true, true, false, false, false]);
   });
