@@ -4,7 +4,7 @@ import { detectShape, HeaderScanner, Timestamps, type ExportProfile } from './ex
 import { HeaderTable } from './exportHeaderTable';
 import { buildRecord } from './exportRecord';
 import { CandidateCounter, senderAt, senderEnd } from './exportSenders';
-import { hasDirectionMarks, splitLines, stripDirectionMarks } from './exportText';
+import { hasDirectionMarks, senderName, splitLines, stripDirectionMarks } from './exportText';
 
 export { detectProfile } from './exportHeader';
 export type { DateOrder, ExportPlatform, ExportProfile, HeaderMatcher, ResolvedHeader } from './exportHeader';
@@ -80,7 +80,7 @@ export function parseChat(input: string): ParseResult {
   const senders = candidates.senders();
   // Longest first, so that a name which starts another, longer name never takes the longer one's lines.
   const longestFirst = [...senders].sort((x, y) => y.length - x.length);
-  const trimmedNames = new Map(senders.map((name) => [name, name.trimEnd()]));
+  const trimmedNames = new Map(senders.map((name) => [name, senderName(name)]));
   const sendersById = candidates.sendersById();
   const trimmedById = sendersById.map((name) => (name === null ? null : trimmedNames.get(name)!));
 
