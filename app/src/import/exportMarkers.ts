@@ -4,6 +4,15 @@
 import type { AttachmentKind, CallRecord } from '../records';
 import { EXPORT_LANGUAGES, type ExportLanguage } from './exportLanguages';
 
+/** A set of UTF-16 code units as a table, quicker to ask than a Set on every message. */
+function codeSet(codes: Iterable<number>): Uint8Array {
+  const table = new Uint8Array(0x10000);
+  for (const code of codes) table[code] = 1;
+  return table;
+}
+/** A word's first or last character in both cases. */
+const bothCases = (char: string) => [char.charCodeAt(0), char.toUpperCase().charCodeAt(0), char.toLowerCase().charCodeAt(0)];
+
 const escape = (text: string) => text.replace(/[.*+?^${}()|[\]\\/-]/g, '\\$&');
 const all = (pick: (l: ExportLanguage) => readonly string[] | undefined) => [
   ...new Set(EXPORT_LANGUAGES.flatMap((l) => pick(l) ?? [])),
@@ -16,19 +25,36 @@ export const EDITED_MARK_FROM_OPENING = new RegExp(
   'iy',
 );
 
-/** The end-to-end, security-code and business notices, anywhere in a text. */
-export const SYSTEM_NOTICE = new RegExp(
-  String.raw`cifrad[oa]s de extremo a extremo|end-to-end encrypted|cambió tu código de seguridad|your security code (?:with|changed)|` +
-    alternatives(all((l) => l.notices)),
-  'i',
-);
+// The Spanish and English end-to-end and security-code notices, anywhere in a text.
+const PLAIN_NOTICE =
+  /cifrad[oa]s de extremo a extremo|end-to-end encrypted|cambió tu código de seguridad|your security code (?:with|changed)/i;
+const ANY_NOTICE = new RegExp(alternatives(all((l) => l.notices)), 'i');
 
-const OMITTED_INSIDE = alternatives(all((l) => l.mediaOmitted));
-/** The Android whole line for left-out media. */
-export const OMITTED_MEDIA = new RegExp(
-  String.raw`^<\s*(?:multimedia omitid[oa]|media omitted|[^>]*omitid[oa]|[^>]*omitted|${OMITTED_INSIDE})\s*>$`,
-  'i',
-);
+/** Where a notice of any language ends: a sentence's end, or Thai, which writes none. */
+function mayEndNotice(text: string): boolean {
+  let end = text.length - 1;
+  while (end > 0 && text.charCodeAt(end) <= 0x20) end--;
+  const code = text.charCodeAt(end);
+  return code === 0x2e || code === 0x3002 || code === 0x964 || (code >= 0x0e00 && code <= 0x0e7f);
+}
+
+/**
+ * Whether a text holds the end-to-end, security-code or business notice. Those of other languages are
+ * looked for only in texts that end as a notice does, which most messages do not.
+ */
+export function isSystemNotice(text: string): boolean {
+  return PLAIN_NOTICE.test(text) || (mayEndNotice(text) && ANY_NOTICE.test(text));
+}
+
+const PLAIN_OMITTED_MEDIA = /^<\s*(?:multimedia omitid[oa]|media omitted|[^>]*omitid[oa]|[^>]*omitted)\s*>$/i;
+const OMITTED_MEDIA_WORDS = new Set(all((l) => l.mediaOmitted).map((w) => w.toLowerCase()));
+const LONGEST_OMITTED_LINE = Math.max(...[...OMITTED_MEDIA_WORDS].map((w) => w.length)) + 8;
+
+/** Whether a trimmed line is the Android whole line `<…>` for left-out media. */
+export function isOmittedMediaLine(line: string): boolean {
+  if (PLAIN_OMITTED_MEDIA.test(line)) return true;
+  return line.length <= LONGEST_OMITTED_LINE && OMITTED_MEDIA_WORDS.has(line.slice(1, -1).trim().toLowerCase());
+}
 
 /** `<word:` of an inline attachment; CJK exports write a full-width colon. */
 export const INLINE_OPENING = new RegExp(String.raw`<\s*(?:${alternatives(all((l) => l.attached))})\s*[:：]`, 'gi');
@@ -51,7 +77,6 @@ export function phraseKey(text: string): string {
 }
 
 const PHRASES = new Map<string, Placeholder>();
-const CALL_PHRASES = new Map<string, CallRecord>();
 const CALL_KINDS: [keyof NonNullable<ExportLanguage['calls']>, CallRecord][] = [
   ['missedVoice', { media: 'voice', missed: true, group: false }],
   ['missedVideo', { media: 'video', missed: true, group: false }],
@@ -69,39 +94,34 @@ for (const language of EXPORT_LANGUAGES) {
     if (kind === 'document') DOCUMENT_OMITTED.push(...phrases.map(phraseKey));
   }
   for (const [name, call] of CALL_KINDS) {
-    for (const phrase of language.calls?.[name] ?? []) {
-      PHRASES.set(phraseKey(phrase), { type: 'call', call });
-      CALL_PHRASES.set(phraseKey(phrase), call);
-    }
+    for (const phrase of language.calls?.[name] ?? []) PHRASES.set(phraseKey(phrase), { type: 'call', call });
   }
 }
 // The Android export writes view-once media as the bare word.
 PHRASES.set('null', { type: 'omitted', kind: 'unknown', viewOnce: true });
 
-// The quick check: a text can only be a phrase when its length and first character fit one.
-const LONGEST_PHRASE = Math.max(...[...PHRASES.keys()].map((k) => k.length));
-const FIRST_CHARACTERS = new Set<number>();
+// The quick check: a text can only be a phrase when its length, first and last character fit one.
+// Each phrase is entered with every case of those two characters; a final period is skipped before.
+const SIGNATURE_BITS = 20;
+const signature = (length: number, first: number, last: number) =>
+  (Math.imul(Math.imul(length, 0x9e3779b1) ^ first, 0x85ebca6b) ^ last) >>> (32 - SIGNATURE_BITS);
+const SIGNATURES = new Uint8Array(1 << SIGNATURE_BITS);
 for (const key of PHRASES.keys()) {
-  FIRST_CHARACTERS.add(key.charCodeAt(0));
-  FIRST_CHARACTERS.add(key[0].toUpperCase().charCodeAt(0));
+  for (const first of bothCases(key[0])) {
+    for (const last of bothCases(key[key.length - 1])) SIGNATURES[signature(key.length, first, last)] = 1;
+  }
 }
-// Room for white space and final periods around a phrase.
-const PHRASE_SLACK = 4;
+
+const isSpaceOrPeriod = (code: number) => code === 0x2e || code <= 0x20 || code === 0xa0 || code === 0x202f;
 
 /** What a whole text stands for when it is one of the exports' placeholders, else null. */
 export function placeholderOf(text: string): Placeholder | null {
-  if (text.length > LONGEST_PHRASE + PHRASE_SLACK || text.length === 0) return null;
-  if (!FIRST_CHARACTERS.has(text.charCodeAt(0))) return null;
-  const key = phraseKey(text);
-  const found = PHRASES.get(key);
-  if (found !== undefined) return found;
-  // A call with its length or an invitation to call back after a comma or a period.
-  const cut = key.search(/[,.]\s/);
-  if (cut > 0) {
-    const call = CALL_PHRASES.get(key.slice(0, cut));
-    if (call !== undefined) return { type: 'call', call };
-  }
-  return null;
+  let start = 0;
+  let end = text.length;
+  while (start < end && text.charCodeAt(start) <= 0x20) start++;
+  while (end > start && isSpaceOrPeriod(text.charCodeAt(end - 1))) end--;
+  if (end === start || SIGNATURES[signature(end - start, text.charCodeAt(start), text.charCodeAt(end - 1))] === 0) return null;
+  return PHRASES.get(phraseKey(text)) ?? null;
 }
 
 /**
@@ -109,12 +129,16 @@ export function placeholderOf(text: string): Placeholder | null {
  * omitted"): the title, or null.
  */
 export function omittedDocumentTitle(text: string): string | null {
+  if (DOCUMENT_ENDINGS[text.charCodeAt(text.length - 1)] !== 1) return null;
   const bullet = text.indexOf(' \u2022 ');
   if (bullet <= 0 || text.includes('\n')) return null;
   const key = phraseKey(text.slice(bullet + 3));
   for (const phrase of DOCUMENT_OMITTED) if (key.endsWith(phrase)) return text.slice(0, bullet).trim();
   return null;
 }
+
+// The last characters of the document placeholders, in either case.
+const DOCUMENT_ENDINGS = codeSet(DOCUMENT_OMITTED.flatMap((p) => bothCases(p[p.length - 1])));
 
 /** The title before " • " on the line of an inline attachment, when the line has one. */
 export function documentTitleOnLine(line: string): string | undefined {
@@ -145,6 +169,7 @@ for (const template of all((l) => l.groupEvents)) {
   if (!list.includes(opening)) list.push(opening);
   EVENT_OPENINGS.set(code, list);
 }
+const EVENT_FIRST_CHARACTERS = codeSet(EVENT_OPENINGS.keys());
 const LONGEST_EVENT = 300;
 
 /**
@@ -152,16 +177,16 @@ const LONGEST_EVENT = 300;
  * that starts with the sender's own name, or with the exporter's own word, and fits an event's template.
  */
 export function isGroupEvent(sender: string, text: string): boolean {
-  if (text.length > LONGEST_EVENT || text.includes('\n')) return false;
   let opens = sender !== '' && text.startsWith(sender);
-  if (!opens) {
+  if (!opens && EVENT_FIRST_CHARACTERS[text.charCodeAt(0)] === 1) {
     const openings = EVENT_OPENINGS.get(text.charCodeAt(0));
     opens = openings !== undefined && openings.some((o) => text.startsWith(o));
   }
-  return opens && GROUP_EVENT.test(text);
+  return opens && text.length <= LONGEST_EVENT && !text.includes('\n') && GROUP_EVENT.test(text);
 }
 
 const POLL_WORDS = new Set(EXPORT_LANGUAGES.flatMap((l) => (l.poll ? [l.poll.poll.toLowerCase()] : [])));
+const POLL_OPENINGS = codeSet([...POLL_WORDS].flatMap((w) => bothCases(w[0])));
 const OPTION_WORDS = alternatives([...new Set(EXPORT_LANGUAGES.flatMap((l) => (l.poll ? [l.poll.option] : [])))]);
 const OPTION_LINE = new RegExp(String.raw`^(?:${OPTION_WORDS})\s*[:：]\s*(.*?)\s*\((\d+)[^()]*\)$`, 'i');
 
@@ -172,6 +197,7 @@ export interface ParsedPoll {
 
 /** A poll ("POLL:", its question, then "OPTION: … (n votes)" lines), or null. */
 export function pollOf(text: string): ParsedPoll | null {
+  if (POLL_OPENINGS[text.charCodeAt(0)] !== 1) return null;
   const firstEnd = text.indexOf('\n');
   if (firstEnd < 2) return null;
   const head = text.slice(0, firstEnd).trim();

@@ -7,10 +7,10 @@ import {
   documentTitleOnLine,
   EDITED_MARK_FROM_OPENING,
   INLINE_OPENING,
-  OMITTED_MEDIA,
+  isOmittedMediaLine,
   placeholderOf,
   SUFFIX_MARKER_AT,
-  SYSTEM_NOTICE,
+  isSystemNotice,
 } from './exportMarkers';
 import { classifyText } from './exportSpecial';
 import { isLineTerminator, isWhiteSpace } from './exportText';
@@ -135,7 +135,7 @@ function findAttachment(text: string, lastOpening: number): FoundAttachment | nu
   for (let start = 0; start <= text.length; ) {
     const end = nextLineEnd(text, start);
     const line = text.slice(start, end).trim();
-    if (line.startsWith('<') && line.endsWith('>') && OMITTED_MEDIA.test(line)) {
+    if (line.startsWith('<') && line.endsWith('>') && isOmittedMediaLine(line)) {
       return {
         attachment: new ExportAttachment('', true, omittedKindOf(line)),
         caption: withoutLine(text, start, end),
@@ -228,7 +228,7 @@ function specialRecord(id: number, ts: string, sender: string, text: string, edi
 export function buildRecord(id: number, ts: string, sender: string | null, body: string, raw: string, markers: boolean): Message {
   if (sender === null) return systemNotice(id, ts, body, raw);
   if (!markers) {
-    if (SYSTEM_NOTICE.test(body)) return systemNotice(id, ts, body, raw);
+    if (isSystemNotice(body)) return systemNotice(id, ts, body, raw);
     return specialRecord(id, ts, sender, body, false, raw) ?? textMessage(id, ts, sender, body, false, raw);
   }
 
@@ -240,7 +240,7 @@ export function buildRecord(id: number, ts: string, sender: string | null, body:
     lastOpening = text.lastIndexOf('<');
   }
 
-  if (SYSTEM_NOTICE.test(text)) return systemNotice(id, ts, text, raw);
+  if (isSystemNotice(text)) return systemNotice(id, ts, text, raw);
   const special = specialRecord(id, ts, sender, text, mark >= 0, raw);
   if (special !== null) return special;
 
