@@ -38,7 +38,8 @@ describe('readExportArchive', () => {
   it('lets a later file with the same base name replace an earlier one', async () => {
     const created: Blob[] = [];
     vi.stubGlobal('URL', Object.assign(URL, { createObjectURL: (b: Blob) => (created.push(b), `blob:${created.length}`) }));
-    const { media } = readExportArchive(buildZip([entry('_chat.txt', ''), entry('a/x.png', 'first'), entry('b/x.png', 'second')]));
+    const chat = '[1/2/21, 10:00] A: <attached: x.png>';
+    const { media } = readExportArchive(buildZip([entry('_chat.txt', chat), entry('a/x.png', 'first'), entry('b/x.png', 'second')]));
     media.url('x.png');
     expect(await created[0].text()).toBe('second');
   });
@@ -64,10 +65,12 @@ describe('readExportArchive', () => {
     expect(failureOf(() => readExportArchive(zip))).toBe(message);
   });
 
-  it('succeeds with an empty conversation when no header is recognised', () => {
-    const { parse, report } = readExportArchive(buildZip([entry('notes.txt', 'shopping list\nmilk')]));
-    expect(parse.messages).toStrictEqual([]);
-    expect(report).toStrictEqual({ mediaFiles: 0, resolved: 0, missing: [], omitted: 0 });
+  it.each([
+    [entry('export/notes.txt', '\n  shopping list  \nmilk'), 'No se encontraron mensajes en el archivo de chat «notes.txt». Su primera línea es: «shopping list»'],
+    [entry('_chat.txt', ''), 'No se encontraron mensajes en el archivo de chat «_chat.txt»: está vacío.'],
+    [entry('_chat.txt', 'x'.repeat(200)), `No se encontraron mensajes en el archivo de chat «_chat.txt». Su primera línea es: «${'x'.repeat(120)}…»`],
+  ])('fails when no message can be read, naming the chat file and its first line (%#)', (chat, message) => {
+    expect(failureOf(() => readExportArchive(buildZip([chat])))).toBe(message);
   });
 });
 
@@ -79,6 +82,10 @@ describe('chooseChatFile', () => {
     [['notes.txt', 'x/WHATSAPP CHAT - Luis.TXT'], 'x/WHATSAPP CHAT - Luis.TXT'],
     [['my_chat.txt', 'notes.TXT'], 'my_chat.txt'],
     [['whatsapp chat/notes.txt', 'b.txt'], 'whatsapp chat/notes.txt'],
+    [['notes.txt', 'WhatsApp Chat mit Jonas.txt'], 'WhatsApp Chat mit Jonas.txt'],
+    [['notes.txt', 'Discussion WhatsApp avec Léa.txt'], 'Discussion WhatsApp avec Léa.txt'],
+    [['notes.txt', 'Conversa do WhatsApp com Ana.txt'], 'Conversa do WhatsApp com Ana.txt'],
+    [['notes.txt', 'Discussion WhatsApp avec Léa.zip'], 'notes.txt'],
     [['_chat.txt/', 'photo.jpg'], undefined],
   ])('%j → %s', (names, expected) => {
     expect(chooseChatFile(named(...names))?.name).toBe(expected);

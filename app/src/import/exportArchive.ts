@@ -1,6 +1,8 @@
 // Reading a WhatsApp export ZIP: the chat text, the other files as media by base name, and a report of
 // how the chat's attachments matched them.
 import { parseChat, type ParseResult } from './chatExport';
+import { noMessagesText } from './exportProblems';
+import { isChatFileName } from './exportTitle';
 import { importMediaResolver, type ImportMediaResolver } from './importMedia';
 import { readZipEntries, type ZipEntry } from './zipArchive';
 
@@ -21,11 +23,9 @@ export interface ImportResult {
 
 export const NO_CHAT_FILE = 'No se encontró el archivo de chat (.txt) dentro del .zip.';
 
-const CHAT_FILE = /(?:^|\/)(?:_chat|chat de whatsapp[^/]*|whatsapp chat[^/]*)\.txt$/i;
-
 /** The export's own chat file by its known names, else the first text file, else none. */
 export function chooseChatFile(entries: readonly ZipEntry[]): ZipEntry | undefined {
-  return entries.find((e) => CHAT_FILE.test(e.name)) ?? entries.find((e) => e.name.toLowerCase().endsWith('.txt'));
+  return entries.find((e) => isChatFileName(e.name)) ?? entries.find((e) => e.name.toLowerCase().endsWith('.txt'));
 }
 
 const baseName = (path: string) => path.slice(path.lastIndexOf('/') + 1);
@@ -59,7 +59,9 @@ export function readExportArchive(bytes: Uint8Array): ImportResult {
   const entries = readZipEntries(bytes);
   const chat = chooseChatFile(entries);
   if (chat === undefined) throw new Error(NO_CHAT_FILE);
-  const parse = parseChat(utf8.decode(chat.data));
+  const text = utf8.decode(chat.data);
+  const parse = parseChat(text);
+  if (parse.messages.length === 0) throw new Error(noMessagesText(chat.name, text));
   const media = importMediaResolver(mediaMapOf(entries, chat));
   return { parse, media, report: reportOf(parse, media), names: [chat.name] };
 }

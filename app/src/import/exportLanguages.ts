@@ -78,7 +78,7 @@ export const EXPORT_LANGUAGES: readonly ExportLanguage[] = [
     waiting: ['Esperando este mensaje. Esto puede tomar tiempo', 'Esperando este mensaje. Esto puede tardar un poco'],
     poll: { poll: 'ENCUESTA', option: 'OPCIÓN' },
     location: ['ubicación', 'Ubicación'],
-    titles: ['Chat de WhatsApp con {}'],
+    titles: ['Chat de WhatsApp con {}', 'Chat de WhatsApp - {}'],
   },
   {
     code: 'en',
@@ -115,7 +115,7 @@ export const EXPORT_LANGUAGES: readonly ExportLanguage[] = [
     waiting: ['Waiting for this message. This may take a while', 'Waiting for this message'],
     poll: { poll: 'POLL', option: 'OPTION' },
     location: ['location', 'Location'],
-    titles: ['WhatsApp Chat with {}', 'WhatsApp Chat - {}', 'WhatsApp Chat {}'],
+    titles: ['WhatsApp Chat with {}', 'WhatsApp Chat - {}'],
   },
   {
     code: 'pt',
