@@ -150,19 +150,41 @@ export function documentTitleOnLine(line: string): string | undefined {
 }
 
 // Group events: templates whose "{}" stands for names or a subject.
-const GROUP_EVENT = new RegExp(
-  '^(?:' +
-    all((l) => l.groupEvents)
-      .map((t) => t.split('{}').map((piece) => escape(piece)).join('.+?'))
-      .join('|') +
-    ')$',
+const templatePattern = (template: string) =>
+  template.split('{}').map((piece) => escape(piece)).join('.+?');
+const TEMPLATES = all((l) => l.groupEvents);
+
+// Templates that end with fixed words ("{} left", "{} bu grubun simgesini değiştirdi") are asked only of
+// texts that end with those words, whoever the export says sent them: the iPhone attributes such events
+// to the group's name as readily as to the person who caused them.
+interface TailEvent {
+  tail: string;
+  pattern: RegExp;
+}
+// Keyed by the last two characters as the phone writes them.
+const lastTwo = (text: string) => ((text.charCodeAt(text.length - 2) * 31) ^ text.charCodeAt(text.length - 1)) & 0xffff;
+const TAIL_EVENTS = new Map<number, TailEvent[]>();
+for (const template of TEMPLATES) {
+  if (template.endsWith('{}')) continue;
+  const tail = template.slice(template.lastIndexOf('{}') + 2);
+  const key = lastTwo(tail);
+  const list = TAIL_EVENTS.get(key) ?? [];
+  list.push({ tail, pattern: new RegExp('^' + templatePattern(template) + '$', 'i') });
+  TAIL_EVENTS.set(key, list);
+}
+const TAIL_ENDINGS = codeSet(TAIL_EVENTS.keys());
+
+// Templates that end with a name or a subject ("{} added {}") only for texts that start with the
+// sender's own name or with the exporter's own word ("You created group …").
+const OPEN_EVENT = new RegExp(
+  '^(?:' + TEMPLATES.filter((t) => t.endsWith('{}')).map(templatePattern).join('|') + ')$',
   'i',
 );
-// Events the exporter caused start with a fixed word ("You created group …"); the others with a name.
 const EVENT_OPENINGS = new Map<number, string[]>();
-for (const template of all((l) => l.groupEvents)) {
+for (const template of TEMPLATES) {
   if (template.startsWith('{}')) continue;
-  const opening = template.slice(0, template.indexOf(' ') > 0 ? template.indexOf(' ') : template.length).replace('{}', '');
+  const space = template.indexOf(' ');
+  const opening = (space > 0 ? template.slice(0, space) : template).replace('{}', '');
   if (opening === '') continue;
   const code = opening.charCodeAt(0);
   const list = EVENT_OPENINGS.get(code) ?? [];
@@ -172,17 +194,24 @@ for (const template of all((l) => l.groupEvents)) {
 const EVENT_FIRST_CHARACTERS = codeSet(EVENT_OPENINGS.keys());
 const LONGEST_EVENT = 300;
 
-/**
- * Whether a text by `sender` is a group event that the iPhone's export attributes to someone: a line
- * that starts with the sender's own name, or with the exporter's own word, and fits an event's template.
- */
+function endsAsEvent(text: string): boolean {
+  for (const { tail, pattern } of TAIL_EVENTS.get(lastTwo(text))!) {
+    if (text.length > tail.length && text.endsWith(tail) && pattern.test(text)) return true;
+  }
+  return false;
+}
+
+/** Whether a text by `sender` is a group event that the iPhone's export attributes to someone. */
 export function isGroupEvent(sender: string, text: string): boolean {
+  if (TAIL_ENDINGS[lastTwo(text)] === 1 && text.length <= LONGEST_EVENT && !text.includes('\n') && endsAsEvent(text)) {
+    return true;
+  }
   let opens = sender !== '' && text.startsWith(sender);
   if (!opens && EVENT_FIRST_CHARACTERS[text.charCodeAt(0)] === 1) {
     const openings = EVENT_OPENINGS.get(text.charCodeAt(0));
     opens = openings !== undefined && openings.some((o) => text.startsWith(o));
   }
-  return opens && text.length <= LONGEST_EVENT && !text.includes('\n') && GROUP_EVENT.test(text);
+  return opens && text.length <= LONGEST_EVENT && !text.includes('\n') && OPEN_EVENT.test(text);
 }
 
 const POLL_WORDS = new Set(EXPORT_LANGUAGES.flatMap((l) => (l.poll ? [l.poll.poll.toLowerCase()] : [])));
