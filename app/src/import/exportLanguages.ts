@@ -159,7 +159,7 @@ export const EXPORT_LANGUAGES: readonly ExportLanguage[] = [
       image: ['Bild weggelassen'], video: ['Video weggelassen'], audio: ['Audio weggelassen'], sticker: ['Sticker weggelassen'],
       document: ['Dokument weggelassen'], vcard: ['Kontaktkarte weggelassen'], unknown: ['GIF weggelassen'],
     },
-    attached: ['Anhang'],
+    attached: ['angehängt', 'Anhang'],
     fileAttached: ['Datei angehängt'],
     deleted: ['Diese Nachricht wurde gelöscht', 'Du hast diese Nachricht gelöscht'],
     edited: ['Diese Nachricht wurde bearbeitet'],
