@@ -3,6 +3,7 @@
 // never lower-cased or matched.
 import type { AttachmentKind, CallRecord } from '../records';
 import { EXPORT_LANGUAGES, type ExportLanguage } from './exportLanguages';
+import { isWhiteSpace } from './exportText';
 
 /** A set of UTF-16 code units as a table, quicker to ask than a Set on every message. */
 function codeSet(codes: Iterable<number>): Uint8Array {
@@ -104,7 +105,7 @@ PHRASES.set('null', { type: 'omitted', kind: 'unknown', viewOnce: true });
 // Each phrase is entered with every case of those two characters; a final period is skipped before.
 const SIGNATURE_BITS = 20;
 const signature = (length: number, first: number, last: number) =>
-  (Math.imul(Math.imul(length, 0x9e3779b1) ^ first, 0x85ebca6b) ^ last) >>> (32 - SIGNATURE_BITS);
+  Math.imul(Math.imul(Math.imul(length, 0x9e3779b1) ^ first, 0x85ebca6b) ^ last, 0xc2b2ae35) >>> (32 - SIGNATURE_BITS);
 const SIGNATURES = new Uint8Array(1 << SIGNATURE_BITS);
 for (const key of PHRASES.keys()) {
   for (const first of bothCases(key[0])) {
@@ -112,16 +113,19 @@ for (const key of PHRASES.keys()) {
   }
 }
 
-const isSpaceOrPeriod = (code: number) => code === 0x2e || code <= 0x20 || code === 0xa0 || code === 0x202f;
+const isSpaceOrPeriod = (code: number) => code === 0x2e || isWhiteSpace(code);
 
-/** What a whole text stands for when it is one of the exports' placeholders, else null. */
-export function placeholderOf(text: string): Placeholder | null {
-  let start = 0;
-  let end = text.length;
-  while (start < end && text.charCodeAt(start) <= 0x20) start++;
+/**
+ * What a whole text, or its stretch [from, to), stands for when it is one of the exports' placeholders,
+ * else null. Nothing is cut out of the text unless its length and its two ends fit a phrase.
+ */
+export function placeholderOf(text: string, from = 0, to = text.length): Placeholder | null {
+  let start = from;
+  let end = to;
+  while (start < end && isWhiteSpace(text.charCodeAt(start))) start++;
   while (end > start && isSpaceOrPeriod(text.charCodeAt(end - 1))) end--;
   if (end === start || SIGNATURES[signature(end - start, text.charCodeAt(start), text.charCodeAt(end - 1))] === 0) return null;
-  return PHRASES.get(phraseKey(text)) ?? null;
+  return PHRASES.get(phraseKey(text.slice(start, end))) ?? null;
 }
 
 /**
@@ -142,6 +146,8 @@ const DOCUMENT_ENDINGS = codeSet(DOCUMENT_OMITTED.flatMap((p) => bothCases(p[p.l
 
 /** The title before " • " on the line of an inline attachment, when the line has one. */
 export function documentTitleOnLine(line: string): string | undefined {
+  // Most markers stand alone on their line.
+  if (line.charCodeAt(0) === 0x3c /* "<" */) return undefined;
   const bullet = line.indexOf(' \u2022 ');
   const opening = line.indexOf('<');
   if (bullet <= 0 || (opening >= 0 && opening < bullet)) return undefined;
@@ -201,17 +207,19 @@ function endsAsEvent(text: string): boolean {
   return false;
 }
 
+function opensAsEvent(sender: string, text: string): boolean {
+  if (sender !== '' && text.startsWith(sender)) return true;
+  if (EVENT_FIRST_CHARACTERS[text.charCodeAt(0)] !== 1) return false;
+  for (const opening of EVENT_OPENINGS.get(text.charCodeAt(0))!) if (text.startsWith(opening)) return true;
+  return false;
+}
+
 /** Whether a text by `sender` is a group event that the iPhone's export attributes to someone. */
 export function isGroupEvent(sender: string, text: string): boolean {
   if (TAIL_ENDINGS[lastTwo(text)] === 1 && text.length <= LONGEST_EVENT && !text.includes('\n') && endsAsEvent(text)) {
     return true;
   }
-  let opens = sender !== '' && text.startsWith(sender);
-  if (!opens && EVENT_FIRST_CHARACTERS[text.charCodeAt(0)] === 1) {
-    const openings = EVENT_OPENINGS.get(text.charCodeAt(0));
-    opens = openings !== undefined && openings.some((o) => text.startsWith(o));
-  }
-  return opens && text.length <= LONGEST_EVENT && !text.includes('\n') && OPEN_EVENT.test(text);
+  return opensAsEvent(sender, text) && text.length <= LONGEST_EVENT && !text.includes('\n') && OPEN_EVENT.test(text);
 }
 
 const POLL_WORDS = new Set(EXPORT_LANGUAGES.flatMap((l) => (l.poll ? [l.poll.poll.toLowerCase()] : [])));

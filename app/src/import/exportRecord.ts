@@ -93,7 +93,7 @@ export class ExportAttachment implements Attachment {
 
 /** The kind that the text inside an Android `<…>` line names, when it is one of the iPhone's placeholders. */
 function omittedKindOf(line: string): AttachmentKind {
-  const placeholder = placeholderOf(line.slice(1, -1).trim());
+  const placeholder = placeholderOf(line, 1, line.length - 1);
   return placeholder?.type === 'omitted' ? placeholder.kind : 'unknown';
 }
 
