@@ -207,19 +207,23 @@ function endsAsEvent(text: string): boolean {
   return false;
 }
 
-function opensAsEvent(sender: string, text: string): boolean {
-  if (sender !== '' && text.startsWith(sender)) return true;
-  if (EVENT_FIRST_CHARACTERS[text.charCodeAt(0)] !== 1) return false;
-  for (const opening of EVENT_OPENINGS.get(text.charCodeAt(0))!) if (text.startsWith(opening)) return true;
+function opensAsEvent(sender: string, text: string, first: number): boolean {
+  if (first === sender.charCodeAt(0) && text.startsWith(sender)) return true;
+  if (EVENT_FIRST_CHARACTERS[first] !== 1) return false;
+  for (const opening of EVENT_OPENINGS.get(first)!) if (text.startsWith(opening)) return true;
   return false;
 }
 
 /** Whether a text by `sender` is a group event that the iPhone's export attributes to someone. */
 export function isGroupEvent(sender: string, text: string): boolean {
-  if (TAIL_ENDINGS[lastTwo(text)] === 1 && text.length <= LONGEST_EVENT && !text.includes('\n') && endsAsEvent(text)) {
-    return true;
-  }
-  return opensAsEvent(sender, text) && text.length <= LONGEST_EVENT && !text.includes('\n') && OPEN_EVENT.test(text);
+  const length = text.length;
+  if (length < 2 || length > LONGEST_EVENT) return false;
+  const tail = TAIL_ENDINGS[lastTwo(text)] === 1;
+  const first = text.charCodeAt(0);
+  const opens = opensAsEvent(sender, text, first);
+  if (!tail && !opens) return false;
+  if (text.includes('\n')) return false;
+  return (tail && endsAsEvent(text)) || (opens && OPEN_EVENT.test(text));
 }
 
 const POLL_WORDS = new Set(EXPORT_LANGUAGES.flatMap((l) => (l.poll ? [l.poll.poll.toLowerCase()] : [])));
