@@ -229,7 +229,21 @@ export function isGroupEvent(sender: string, text: string): boolean {
 const POLL_WORDS = new Set(EXPORT_LANGUAGES.flatMap((l) => (l.poll ? [l.poll.poll.toLowerCase()] : [])));
 const POLL_OPENINGS = codeSet([...POLL_WORDS].flatMap((w) => bothCases(w[0])));
 const OPTION_WORDS = alternatives([...new Set(EXPORT_LANGUAGES.flatMap((l) => (l.poll ? [l.poll.option] : [])))]);
-const OPTION_LINE = new RegExp(String.raw`^(?:${OPTION_WORDS})\s*[:：]\s*(.*?)\s*\((\d+)[^()]*\)$`, 'i');
+const OPTION_OPENING = new RegExp(String.raw`^(?:${OPTION_WORDS})\s*[:：]`, 'i');
+// The votes close the line, so they stand at its last "(".
+const VOTES_AT = /\((\d+)[^()]*\)$/y;
+
+/** An option line's text and votes ("OPTION: Pizza (2 votes)"), or null. */
+function optionOf(line: string): { text: string; votes: number } | null {
+  const opening = OPTION_OPENING.exec(line);
+  if (opening === null) return null;
+  const paren = line.lastIndexOf('(');
+  if (paren < opening[0].length) return null;
+  VOTES_AT.lastIndex = paren;
+  const votes = VOTES_AT.exec(line);
+  if (votes === null) return null;
+  return { text: line.slice(opening[0].length, paren).trim(), votes: Number(votes[1]) };
+}
 
 export interface ParsedPoll {
   question: string;
@@ -248,8 +262,8 @@ export function pollOf(text: string): ParsedPoll | null {
   const questionLines: string[] = [];
   const options: ParsedPoll['options'] = [];
   for (const line of lines) {
-    const option = OPTION_LINE.exec(line);
-    if (option !== null) options.push({ text: option[1], votes: Number(option[2]) });
+    const option = optionOf(line);
+    if (option !== null) options.push(option);
     else if (options.length === 0) questionLines.push(line);
     else return null;
   }
@@ -261,6 +275,9 @@ const LOCATION_WORDS = alternatives(all((l) => l.location));
 const MAP_LINK = String.raw`https?://(?:maps\.google\.[a-z.]+|(?:www\.)?google\.[a-z.]+/maps|maps\.app\.goo\.gl|goo\.gl/maps)\S*`;
 const LOCATION_LINE = new RegExp(String.raw`^(?:${LOCATION_WORDS})\s*[:：]\s*(${MAP_LINK})$`, 'i');
 const NAMED_PLACE_LINE = new RegExp(String.raw`^(.+?)\s*(?:\((.*)\))?\s*:\s*(${MAP_LINK})$`, 'i');
+// A place's name and address before its link; longer lines are not looked at, which keeps the lazy
+// name from being tried against every "(" of a long line.
+const LONGEST_NAMED_PLACE = 600;
 const COORDINATES = /[?&](?:q|ll|query)=(-?\d{1,3}(?:\.\d+)?),\s*(-?\d{1,3}(?:\.\d+)?)/;
 
 export interface ParsedLocation {
@@ -295,7 +312,7 @@ export function locationOf(text: string): ParsedLocation | null {
     const unique = [...new Set(names)];
     return located(pin[1], unique.length === 0 ? undefined : unique.join(', '));
   }
-  if (lastStart !== 0) return null;
+  if (lastStart !== 0 || last.length > LONGEST_NAMED_PLACE) return null;
   const named = NAMED_PLACE_LINE.exec(last);
   if (named === null) return null;
   const name = named[1].trim();
