@@ -79,3 +79,23 @@ describe('which shape an export has', () => {
     expect(parseChat('shopping list\nmilk 12.00').messages).toEqual([]);
   });
 });
+
+describe('sender names', () => {
+  it('drops the isolates around a right-to-left name and the tilde of a non-contact: one person, one name', () => {
+    const text = [
+      '[5.05.2017 18:07:53] ~\u202FDicle: Baba ıphone 7?',
+      '[5.05.2017 18:08:11] ~\u202FDicle: evet',
+      '[5.05.2017 18:08:16] \u2068سارة\u2069: مرحبا',
+      '[5.05.2017 18:08:39] سارة: اهلا',
+    ].join('\n');
+    const { messages, participants } = parseChat(text);
+    expect(messages.map((m) => m.sender)).toEqual(['Dicle', 'Dicle', 'سارة', 'سارة']);
+    expect(participants).toEqual(['Dicle', 'سارة']);
+    // The raw lines keep what the export wrote.
+    expect(messages[2].raw).toBe('[5.05.2017 18:08:16] \u2068سارة\u2069: مرحبا');
+  });
+
+  it('keeps a name that is only a tilde', () => {
+    expect(parseChat('[1/2/21, 10:00:00] ~: a\n[1/2/21, 10:00:01] ~: b').messages.map((m) => m.sender)).toEqual(['~', '~']);
+  });
+});
