@@ -10,7 +10,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchChromium } from './lib/chromium.mjs';
 import { zipSync, strToU8 } from 'fflate';
-import { makeExportZip, makePng, makePrebuiltPage } from './lib/fixtures.mjs';
+import { makeExportZip, makeLocalizedExportZip, makePng, makePrebuiltPage } from './lib/fixtures.mjs';
 import { serveFolder } from './lib/staticServer.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -160,6 +160,76 @@ describe('importing an export ZIP', () => {
         name: 'export.zip', mimeType: 'application/zip', buffer: makeExportZip(),
       });
       await page.waitForFunction(() => document.body.textContent.includes('buenas noches'));
+    } finally {
+      await close();
+    }
+  });
+});
+
+describe('importing exports written in other phone languages', () => {
+  const EXPORTS = [
+    {
+      language: 'French (Android)',
+      chat: 'Discussion WhatsApp avec Léa.txt',
+      photo: 'IMG-20230213-WA0001.jpg',
+      lines: [
+        "13/02/2023 à 09:14 - Les messages et les appels sont chiffrés de bout en bout. Appuyez pour en savoir plus.",
+        '13/02/2023 à 09:15 - Léa: Coucou, tu es là ?',
+        '13/02/2023 à 09:16 - Léa: IMG-20230213-WA0001.jpg (fichier joint)',
+        '13/02/2023 à 09:17 - Léa: Ce message a été supprimé',
+        '13/02/2023 à 09:18 - Paul: <Médias omis>',
+        '13/02/2023 à 09:19 - Paul: À ce soir !',
+      ],
+      title: 'Léa', texts: ['Coucou, tu es là ?', 'À ce soir !'], placeholders: ['fichier joint', 'Ce message a été supprimé', 'Médias omis'],
+    },
+    {
+      language: 'German (iPhone)',
+      chat: 'WhatsApp Chat mit Jonas/_chat.txt',
+      photo: 'WhatsApp Chat mit Jonas/00000003-PHOTO-2023-02-13-21-05-53.jpg',
+      lines: [
+        '[13.02.23, 21:04:10] Jonas: \u200eNachrichten und Anrufe sind Ende-zu-Ende-verschlüsselt.',
+        '[13.02.23, 21:05:00] Jonas: Hallo, wie geht’s?',
+        '[13.02.23, 21:05:53] Jonas: \u200e<angehängt: 00000003-PHOTO-2023-02-13-21-05-53.jpg>',
+        '[13.02.23, 21:06:10] Mia: \u200eBild weggelassen',
+        '[13.02.23, 21:07:00] Jonas: \u200eDiese Nachricht wurde gelöscht.',
+        '[13.02.23, 21:08:00] Mia: Gute Nacht 🌙',
+      ],
+      title: 'Jonas', texts: ['Hallo, wie geht’s?', 'Gute Nacht 🌙'], placeholders: ['angehängt', 'Bild weggelassen', 'Diese Nachricht wurde gelöscht', 'Ende-zu-Ende'],
+    },
+  ];
+
+  for (const exp of EXPORTS) {
+    it(`reads a ${exp.language} export: its title, texts and photo, and no placeholder as text`, async () => {
+      const { page, errors, close } = await openPage('plain/kivora/');
+      try {
+        await page.setInputFiles('.import-drop input', {
+          name: 'export.zip', mimeType: 'application/zip', buffer: makeLocalizedExportZip(exp.chat, exp.lines, exp.photo),
+        });
+        await page.waitForSelector('.chat');
+        await page.waitForFunction((last) => document.body.textContent.includes(last), exp.texts.at(-1));
+        assert.equal((await page.textContent('.chat-title')).includes(exp.title), true);
+        await imageLoaded(page, 'img.photo[src^="blob:"]');
+        const bubbles = await page.$$eval('.bubble', (els) => els.map((el) => el.textContent));
+        for (const text of exp.texts) assert.ok(bubbles.some((b) => b.includes(text)), text);
+        for (const placeholder of exp.placeholders) assert.ok(!bubbles.some((b) => b.includes(placeholder)), placeholder);
+        assert.deepEqual(errors, []);
+      } finally {
+        await close();
+      }
+    });
+  }
+
+  it('says that no message was found, with the chat file and its first line, when none can be read', async () => {
+    const { page, close } = await openPage('plain/kivora/');
+    try {
+      await page.setInputFiles('.import-drop input', {
+        name: 'export.zip', mimeType: 'application/zip', buffer: makeLocalizedExportZip('_chat.txt', ['Lista de la compra', 'leche'], 'x.jpg'),
+      });
+      await page.waitForSelector('.import-error');
+      assert.equal(
+        await page.textContent('.import-error'),
+        'No se encontraron mensajes en el archivo de chat «_chat.txt». Su primera línea es: «Lista de la compra»',
+      );
     } finally {
       await close();
     }

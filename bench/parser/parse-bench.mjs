@@ -49,6 +49,31 @@ function makeExport(count) {
   return parts.join('\n') + '\n';
 }
 
+/**
+ * The same conversation as a French Android export, "à" between date and time (a shape read by its own
+ * pattern), with the French placeholders: the other languages' path, against the same floor.
+ */
+function makeFrenchExport(count) {
+  const bodies = [
+    'Salut, ça va ? Journée très longue au travail 😅',
+    'mdr oui, je suis tout à fait d’accord',
+    'IMG-20210314-WA0042.jpg (fichier joint)',
+    '<Médias omis>',
+    'Demain je passe chez toi vers 18h\net j’apporte le dîner\nça te va ?',
+    'Ce message a été supprimé',
+    'ok, à demain <Ce message a été modifié>',
+    'https://example.com/un/lien/long?avec=parametres&et=plus',
+  ];
+  const parts = ['Les messages et les appels sont chiffrés de bout en bout.'];
+  for (let i = 0; i < count; i++) {
+    const day = String(1 + (i % 28)).padStart(2, '0');
+    const month = String(1 + (Math.floor(i / 28) % 12)).padStart(2, '0');
+    const time = `${String(i % 24).padStart(2, '0')}:${String(i % 60).padStart(2, '0')}`;
+    parts.push(`${day}/${month}/2021 à ${time} - ${SENDERS[i % SENDERS.length]}: ${bodies[i % bodies.length]}`);
+  }
+  return parts.join('\n') + '\n';
+}
+
 const HEADER = /^(\d{1,4})[/.\-](\d{1,2})[/.\-](\d{1,4}),?\s+(\d{1,2}):(\d{2})(?::(\d{2}))?\s*(?:([ap])\.?\s?m\.?)?\s+-\s+/i;
 function floor(text) {
   let headers = 0;
@@ -124,6 +149,9 @@ console.log(`100,000 messages (${mb(full)} M chars), means of ${big.runs} runs: 
 console.log(`  medians: parse ${big.parseMedian.toFixed(1)} ms, floor ${big.floorMedian.toFixed(1)} ms, ratio ${(big.parseMedian / big.floorMedian).toFixed(2)}`);
 console.log(`  garbage collection in those runs (medians): parse ${big.parseGc.toFixed(1)} ms, floor ${big.floorGc.toFixed(1)} ms; floor runs with a collection: ${big.floorRunsCollecting} of ${big.runs}`);
 console.log(`10,000 messages (${mb(tenth)} M chars), means of ${small.runs} runs: parse ${small.parse.toFixed(1)} ms, floor ${small.floor.toFixed(1)} ms, ratio ${(small.parse / small.floor).toFixed(2)}`);
+const french = makeFrenchExport(100_000);
+const other = await measure(parseChat, french, 9);
+console.log(`100,000 messages in the French shape (${mb(french)} M chars), means of ${other.runs} runs: parse ${other.parse.toFixed(1)} ms, floor ${other.floor.toFixed(1)} ms, ratio ${(other.parse / other.floor).toFixed(2)}`);
 console.log(`linearity: parse time per char, 100k vs 10k messages: ${((big.parse / full.length) / (small.parse / tenth.length)).toFixed(2)} (1 = linear)`);
 
 // One message whose single line is 1 MB, in shapes that make careless patterns retry every position:
@@ -139,6 +167,10 @@ const singleLines = {
   'spaces inside an inline file name': '<adjunto: a' + ' '.repeat(MB) + 'b>',
   'spaces after the last "<"': 'hola <' + ' '.repeat(MB) + 'x',
   'spaces after an edited mark': 'hola <this message was edited>' + ' '.repeat(MB) + 'x',
+  'spaces before a late map link': 'x' + ' '.repeat(MB) + ': https://maps.google.com/?q=1,2',
+  'spaces inside a poll option': 'POLL:\nq\nOPTION: a' + ' '.repeat(MB) + 'b (1 vote)',
+  'spaces before a late document placeholder': 'a \u2022 ' + ' '.repeat(MB) + 'document omitted',
+  'many "(" before a map link': '(x'.repeat(MB / 2) + ': https://maps.google.com/?q=1,2',
 };
 const header = '1/2/21, 10:00 - Ana: hola\n1/2/21, 10:01 - Ana: ';
 for (const [name, line] of Object.entries(singleLines)) {

@@ -70,6 +70,16 @@ export function makeExportZip() {
   );
 }
 
+/** An export in another phone language: `lines` as its chat file `chatName`, and a photo named `photo`. */
+export function makeLocalizedExportZip(chatName, lines, photo) {
+  return Buffer.from(
+    zipSync({
+      [chatName]: strToU8(lines.join('\n')),
+      [photo]: makePng(320, 200, [200, 120, 40]),
+    }),
+  );
+}
+
 export const PREBUILT = {
   config: {
     title: 'Ana y Luis',

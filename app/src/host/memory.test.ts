@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { BAD_FILE_TEXT, type FakeHost, installFakeHost, memoryFileBytes } from './fakeHost';
-import { closeMemory, openMemoryBytes, openMemoryPath, pickMemoryFile } from './memory';
+import { closeMemory, FIRST_MESSAGES, openMemoryBytes, openMemoryPath, openMemoryPathInPieces, pickMemoryFile } from './memory';
 
 const palette = { id: 'noche', label: 'Noche', appearance: 'dark', colors: {}, doodleOpacity: 0.1 };
 const memory = {
@@ -52,6 +52,33 @@ describe('memory commands', () => {
     await closeMemory(id);
     expect(host.commands('close_kivora')[0].args).toEqual({ id });
     expect(host.registry.has(id)).toBe(false);
+  });
+});
+
+describe("a memory whose texts keep the export's wording", () => {
+  const wording = (count: number) => ({
+    ...memory,
+    chat: {
+      messages: Array.from({ length: count }, (_, id) => ({
+        id, ts: '2023-02-13T21:05:00', sender: 'Jonas', kind: 'text', text: id % 2 === 0 ? 'Diese Nachricht wurde gelöscht.' : 'Hallo',
+      })),
+    },
+  });
+
+  it('shows the placeholders for what they stand for when it opens', async () => {
+    host.putFile('/home/ana/old.kivora', memoryFileBytes(wording(2)));
+    const { chat } = await openMemoryPath('/home/ana/old.kivora');
+    expect(chat.messages.map((m) => [m.deleted ?? false, m.text])).toEqual([[true, undefined], [false, 'Hallo']]);
+  });
+
+  it('reads the pieces that arrive later the same way', async () => {
+    const count = FIRST_MESSAGES + 3;
+    host.putFile('/home/ana/long.kivora', memoryFileBytes(wording(count)));
+    const { chat, arrival } = await openMemoryPathInPieces('/home/ana/long.kivora');
+    await new Promise<void>((resolve) => arrival!.whenBeyond(count - 1, resolve));
+    expect(chat.messages).toHaveLength(count);
+    expect(chat.messages.filter((m) => m.deleted).length).toBe(Math.ceil(count / 2));
+    expect(chat.messages.some((m) => m.text?.startsWith('Diese'))).toBe(false);
   });
 });
 

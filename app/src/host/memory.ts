@@ -3,14 +3,20 @@
 import type { Message, OpenResult } from '../records';
 import { normaliseCarriedThemes } from '../skins/catalogue';
 import { arriveInPieces } from '../chat/arrival';
+import { interpretStoredMessages } from '../import/storedMessages';
 
 async function invokeCommand<T>(cmd: string, args: Record<string, unknown>): Promise<T> {
   const { invoke } = await import('./invoke');
   return invoke<T>(cmd, args);
 }
 
-/** Open results reach the page with their themes cut down to a theme descriptor's members. */
+/**
+ * Open results reach the page with their themes cut down to a theme descriptor's members, and with
+ * the export's own wording in stored texts read for what it stands for.
+ */
 export function normaliseOpenResult(result: OpenResult): OpenResult {
+  const messages = result.chat?.messages;
+  if (Array.isArray(messages)) interpretStoredMessages(messages);
   return { ...result, themes: normaliseCarriedThemes(result.themes) };
 }
 
@@ -36,7 +42,10 @@ export async function openMemoryPathInPieces(path: string): Promise<OpenResult> 
   const opened = normaliseOpenResult(result);
   const messages = opened.chat?.messages;
   if (rest > 0 && Array.isArray(messages)) {
-    opened.arrival = arriveInPieces(messages, rest, (from, count) => invokeCommand<Message[]>('chat_messages', { id: opened.id, from, count }));
+    opened.arrival = arriveInPieces(messages, rest, async (from, count) => {
+      const piece = await invokeCommand<Message[]>('chat_messages', { id: opened.id, from, count });
+      return Array.isArray(piece) ? interpretStoredMessages(piece) : piece;
+    });
   }
   return opened;
 }

@@ -247,9 +247,10 @@ const CASES: Case[] = [
     messages: [
       media(0, T, 'Friend', OMITTED, 'before\n  after'),
       media(1, T, 'Friend', OMITTED),
-      media(2, T, 'Friend', OMITTED),
+      // A placeholder that names its kind gives that kind.
+      media(2, T, 'Friend', { ...OMITTED, kind: 'image' }),
       media(3, T, 'Friend', file('x.jpg', 'image'), '<Media omitted>'),
-      media(4, T, 'Friend', OMITTED, 'hello'),
+      media(4, T, 'Friend', { ...OMITTED, kind: 'sticker' }, 'hello'),
       say(5, T, 'Friend', '<omitted> tail'),
     ],
   },

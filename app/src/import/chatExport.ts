@@ -1,10 +1,10 @@
 // Parser for the plain text of a WhatsApp chat export (both layouts, Spanish and English).
 import type { Message } from '../records';
-import { HeaderScanner, profileOfLines, Timestamps, type ExportProfile } from './exportHeader';
+import { detectShape, HeaderScanner, Timestamps, type ExportProfile } from './exportHeader';
 import { HeaderTable } from './exportHeaderTable';
 import { buildRecord } from './exportRecord';
 import { CandidateCounter, senderAt, senderEnd } from './exportSenders';
-import { hasDirectionMarks, splitLines, stripDirectionMarks } from './exportText';
+import { hasDirectionMarks, senderName, splitLines, stripDirectionMarks } from './exportText';
 
 export { detectProfile } from './exportHeader';
 export type { DateOrder, ExportPlatform, ExportProfile, HeaderMatcher, ResolvedHeader } from './exportHeader';
@@ -56,8 +56,8 @@ function indexOrEnd(text: string, search: string, from: number): number {
 export function parseChat(input: string): ParseResult {
   const source = sourceOf(input);
   const text = source.text;
-  const profile = profileOfLines(linesOf(text));
-  const scanner = new HeaderScanner(profile);
+  const { profile, shape } = detectShape(linesOf(text));
+  const scanner = new HeaderScanner(profile, shape);
 
   // First pass: the header lines, and the names seen before ": " on them. A name seen once is left out on
   // purpose: such lines are the notices the export attributes to someone.
@@ -80,7 +80,7 @@ export function parseChat(input: string): ParseResult {
   const senders = candidates.senders();
   // Longest first, so that a name which starts another, longer name never takes the longer one's lines.
   const longestFirst = [...senders].sort((x, y) => y.length - x.length);
-  const trimmedNames = new Map(senders.map((name) => [name, name.trimEnd()]));
+  const trimmedNames = new Map(senders.map((name) => [name, senderName(name)]));
   const sendersById = candidates.sendersById();
   const trimmedById = sendersById.map((name) => (name === null ? null : trimmedNames.get(name)!));
 

@@ -30,7 +30,8 @@ describe('readExportArchive', () => {
     const { parse, media, report } = await readExportArchive(zip);
     expect(parse.messages).toHaveLength(8);
     expect(parse.participants).toStrictEqual(['Ana', 'Luis']);
-    expect(report).toStrictEqual({ mediaFiles: 3, resolved: 3, missing: ['lost.pdf'], omitted: 2 });
+    // Three left out: the two Android lines and the iPhone's "imagen omitida".
+    expect(report).toStrictEqual({ mediaFiles: 3, resolved: 3, missing: ['lost.pdf'], omitted: 3 });
     expect(['00000001-PHOTO-2021-02-01.jpg', 'IMG-2.jpg', 'IMG-3.jpg', '_chat.txt', 'export/', 'img-2.jpg'].map(media.has))
       .toStrictEqual([true, true, true, false, false, false]);
   });
@@ -38,7 +39,8 @@ describe('readExportArchive', () => {
   it('lets a later file with the same base name replace an earlier one', async () => {
     const created: Blob[] = [];
     vi.stubGlobal('URL', Object.assign(URL, { createObjectURL: (b: Blob) => (created.push(b), `blob:${created.length}`) }));
-    const { media } = await readExportArchive(buildZip([entry('_chat.txt', ''), entry('a/x.png', 'first'), entry('b/x.png', 'second')]));
+    const chat = '[1/2/21, 10:00] A: <attached: x.png>';
+    const { media } = await readExportArchive(buildZip([entry('_chat.txt', chat), entry('a/x.png', 'first'), entry('b/x.png', 'second')]));
     media.url('x.png');
     expect(await created[0].text()).toBe('second');
   });
@@ -66,10 +68,12 @@ describe('readExportArchive', () => {
     expect(await rejectionOf(() => readExportArchive(zip))).toBe(message);
   });
 
-  it('succeeds with an empty conversation when no header is recognised', async () => {
-    const { parse, report } = await readExportArchive(buildZip([entry('notes.txt', 'shopping list\nmilk')]));
-    expect(parse.messages).toStrictEqual([]);
-    expect(report).toStrictEqual({ mediaFiles: 0, resolved: 0, missing: [], omitted: 0 });
+  it.each([
+    [entry('export/notes.txt', '\n  shopping list  \nmilk'), 'No se encontraron mensajes en el archivo de chat «notes.txt». Su primera línea es: «shopping list»'],
+    [entry('_chat.txt', ''), 'No se encontraron mensajes en el archivo de chat «_chat.txt»: está vacío.'],
+    [entry('_chat.txt', 'x'.repeat(200)), `No se encontraron mensajes en el archivo de chat «_chat.txt». Su primera línea es: «${'x'.repeat(120)}…»`],
+  ])('fails when no message can be read, naming the chat file and its first line (%#)', async (chat, message) => {
+    expect(await rejectionOf(() => readExportArchive(buildZip([chat])))).toBe(message);
   });
 });
 
@@ -98,6 +102,10 @@ describe('chooseChatFile', () => {
     [['notes.txt', 'x/WHATSAPP CHAT - Luis.TXT'], 'x/WHATSAPP CHAT - Luis.TXT'],
     [['my_chat.txt', 'notes.TXT'], 'my_chat.txt'],
     [['whatsapp chat/notes.txt', 'b.txt'], 'whatsapp chat/notes.txt'],
+    [['notes.txt', 'WhatsApp Chat mit Jonas.txt'], 'WhatsApp Chat mit Jonas.txt'],
+    [['notes.txt', 'Discussion WhatsApp avec Léa.txt'], 'Discussion WhatsApp avec Léa.txt'],
+    [['notes.txt', 'Conversa do WhatsApp com Ana.txt'], 'Conversa do WhatsApp com Ana.txt'],
+    [['notes.txt', 'Discussion WhatsApp avec Léa.zip'], 'notes.txt'],
     [['_chat.txt/', 'photo.jpg'], undefined],
   ])('%j → %s', (names, expected) => {
     expect(chooseChatFile(named(...names))?.name).toBe(expected);

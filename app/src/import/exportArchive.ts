@@ -3,6 +3,8 @@
 // are read; media stay where they lie until shown.
 import { parseChat, type ParseResult } from './chatExport';
 import { blobByteSource, memoryByteSource, type ByteSource } from './byteSource';
+import { noMessagesText } from './exportProblems';
+import { isChatFileName } from './exportTitle';
 import { importMediaResolver, MAX_INFLATED_MEDIA, type ImportMediaResolver } from './importMedia';
 import { readZipDirectory, type ZipEntry } from './zipArchive';
 import { checkDeclaredSize, readEntryBytes } from './zipEntryData';
@@ -31,11 +33,9 @@ const MAX_CHAT_TEXT = 256 * 2 ** 20;
 // small reads; its media are still served as slices of the file, and the copy is let go after the import.
 const READ_WHOLE_LIMIT = 32 * 2 ** 20;
 
-const CHAT_FILE = /(?:^|\/)(?:_chat|chat de whatsapp[^/]*|whatsapp chat[^/]*)\.txt$/i;
-
 /** The export's own chat file by its known names, else the first text file, else none. */
 export function chooseChatFile<T extends { name: string }>(entries: readonly T[]): T | undefined {
-  return entries.find((e) => CHAT_FILE.test(e.name)) ?? entries.find((e) => e.name.toLowerCase().endsWith('.txt'));
+  return entries.find((e) => isChatFileName(e.name)) ?? entries.find((e) => e.name.toLowerCase().endsWith('.txt'));
 }
 
 const baseName = (path: string) => path.slice(path.lastIndexOf('/') + 1);
@@ -87,6 +87,7 @@ async function readArchive(source: ByteSource): Promise<ReadArchive> {
 
 function importOf({ source, chat, text, media }: ReadArchive): ImportResult {
   const parse = parseChat(text);
+  if (parse.messages.length === 0) throw new Error(noMessagesText(chat.name, text));
   const resolver = importMediaResolver(source, media);
   return { parse, media: resolver, report: reportOf(parse, resolver), names: [chat.name] };
 }

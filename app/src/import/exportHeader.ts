@@ -1,5 +1,6 @@
 // Message headers of a chat export: the two layouts, how the layout and date order are detected, and how
 // a header's numbers become a date and time.
+import { commonEraYear, digitsValue, eraYear, HEADER_SHAPES, MARK_MEANING, type HeaderShape } from './exportHeaderShapes';
 import { isWhiteSpace, splitLines, stripDirectionMarks } from './exportText';
 
 export type ExportPlatform = 'ios' | 'android';
@@ -33,6 +34,8 @@ interface RawHeader {
   minute: number;
   second: number | null;
   ampm: 'a' | 'p' | null;
+  /** A Japanese era before the year (then the order is year first and `a` the era's year). */
+  era: string | null;
 }
 
 // Bracketed headers come from the iPhone app, dash headers from the Android app. In the dash layout the
@@ -65,6 +68,7 @@ function matchRaw(pattern: RegExp, line: string): { raw: RawHeader; rest: string
       minute: Number(m[5]),
       second: m[6] === undefined ? null : Number(m[6]),
       ampm: m[7] === undefined ? null : (m[7].toLowerCase() as 'a' | 'p'),
+      era: null,
     },
     rest: line.slice(m[0].length),
   };
@@ -72,8 +76,13 @@ function matchRaw(pattern: RegExp, line: string): { raw: RawHeader; rest: string
 
 /** Writes the date and time a raw header stands for, in the given date order, into `out`. */
 function resolveInto(raw: RawHeader, order: DateOrder, out: DateTime): void {
-  const year = order === 'YMD' ? raw.a : raw.c;
-  out.year = year < 100 ? year + 2000 : year;
+  if (raw.era !== null) {
+    out.year = eraYear(raw.era, raw.a);
+    order = 'YMD';
+  } else {
+    const year = order === 'YMD' ? raw.a : raw.c;
+    out.year = commonEraYear(year < 100 ? year + 2000 : year);
+  }
   out.month = order === 'MDY' ? raw.a : raw.b;
   out.day = order === 'YMD' ? raw.c : order === 'MDY' ? raw.b : raw.a;
   let hour = raw.hour;
@@ -85,7 +94,8 @@ function resolveInto(raw: RawHeader, order: DateOrder, out: DateTime): void {
 }
 
 function decideDateOrder(samples: RawHeader[]): DateOrder {
-  for (const { a, b } of samples) {
+  for (const { a, b, era } of samples) {
+    if (era !== null) return 'YMD';
     if (a > 31) return 'YMD';
     if (a > 12) return 'DMY';
     if (b > 12) return 'MDY';
@@ -93,11 +103,53 @@ function decideDateOrder(samples: RawHeader[]): DateOrder {
   return 'DMY';
 }
 
-/** The profile read from the first non-empty lines of an export, given one line at a time. */
-export function profileOfLines(lines: Iterable<string>): ExportProfile {
+/** The shapes' patterns for one line held as its own string. */
+const SHAPE_PATTERNS = HEADER_SHAPES.map((shape) => new RegExp('^' + shape.source, 'i'));
+
+/** The 12-hour mark of a shape's match as morning or afternoon. */
+function markOf(mark: string | undefined): 'a' | 'p' | null {
+  if (mark === undefined) return null;
+  const lower = mark.toLowerCase();
+  return MARK_MEANING.get(lower) ?? (lower.startsWith('a') ? 'a' : 'p');
+}
+
+/** The raw header of a shape's match. */
+function rawOfShape(groups: Record<string, string | undefined>): RawHeader {
+  return {
+    a: digitsValue(groups.a!),
+    b: digitsValue(groups.b!),
+    c: digitsValue(groups.c!),
+    hour: digitsValue(groups.h!),
+    minute: digitsValue(groups.m!),
+    second: groups.s === undefined ? null : digitsValue(groups.s),
+    ampm: markOf(groups.pre ?? groups.post),
+    era: groups.era ?? null,
+  };
+}
+
+function matchShape(pattern: RegExp, line: string): { raw: RawHeader; rest: string } | null {
+  const m = pattern.exec(line);
+  if (m === null) return null;
+  return { raw: rawOfShape(m.groups!), rest: line.slice(m[0].length) };
+}
+
+/** An export's profile and, when its headers are none of the two plain layouts, the shape they have. */
+export interface DetectedShape {
+  profile: ExportProfile;
+  shape: HeaderShape | null;
+}
+
+/**
+ * The profile read from the first non-empty lines of an export, given one line at a time. The two plain
+ * layouts decide as they always have; the other shapes are counted on the lines neither matches, and one
+ * of them is taken only when it matched more of those lines than the plain layouts matched lines.
+ */
+export function detectShape(lines: Iterable<string>): DetectedShape {
   let bracketed = 0;
   let dashed = 0;
   const samples: RawHeader[] = [];
+  const shapeCounts = HEADER_SHAPES.map(() => 0);
+  const shapeSamples: RawHeader[][] = HEADER_SHAPES.map(() => []);
   let seen = 0;
   for (const original of lines) {
     if (seen >= PROFILE_SAMPLE_LINES) break;
@@ -114,22 +166,42 @@ export function profileOfLines(lines: Iterable<string>): ExportProfile {
     if (android !== null) {
       dashed++;
       samples.push(android.raw);
+      continue;
+    }
+    for (let s = 0; s < SHAPE_PATTERNS.length; s++) {
+      const m = matchShape(SHAPE_PATTERNS[s], line);
+      if (m !== null) {
+        shapeCounts[s]++;
+        shapeSamples[s].push(m.raw);
+      }
     }
   }
+  let best = -1;
+  for (let s = 0; s < shapeCounts.length; s++) if (shapeCounts[s] > 0 && (best < 0 || shapeCounts[s] > shapeCounts[best])) best = s;
+  if (best >= 0 && shapeCounts[best] > bracketed + dashed) {
+    const shape = HEADER_SHAPES[best];
+    return { profile: { platform: shape.platform, dateOrder: decideDateOrder(shapeSamples[best]) }, shape };
+  }
   return {
-    platform: bracketed >= dashed && bracketed > 0 ? 'ios' : 'android',
-    dateOrder: decideDateOrder(samples),
+    profile: { platform: bracketed >= dashed && bracketed > 0 ? 'ios' : 'android', dateOrder: decideDateOrder(samples) },
+    shape: null,
   };
+}
+
+/** The profile read from the first non-empty lines of an export, given one line at a time. */
+export function profileOfLines(lines: Iterable<string>): ExportProfile {
+  return detectShape(lines).profile;
 }
 
 /** Finds out the layout and date order of an export and gives the matcher for its header lines. */
 export function detectProfile(text: string): { profile: ExportProfile; matchHeader: HeaderMatcher } {
-  const profile = profileOfLines(splitLines(text));
-  const pattern = HEADER_PATTERNS[profile.platform];
+  const { profile, shape } = detectShape(splitLines(text));
+  const pattern = shape === null ? HEADER_PATTERNS[profile.platform] : new RegExp('^' + shape.source, 'i');
+  const match = shape === null ? matchRaw : matchShape;
   return {
     profile,
     matchHeader: (line) => {
-      const m = matchRaw(pattern, stripDirectionMarks(line));
+      const m = match(pattern, stripDirectionMarks(line));
       if (m === null) return null;
       const header: ResolvedHeader = { year: 0, month: 0, day: 0, hour: 0, minute: 0, second: 0, rest: m.rest };
       resolveInto(m.raw, profile.dateOrder, header);
@@ -140,9 +212,10 @@ export function detectProfile(text: string): { profile: ExportProfile; matchHead
 
 // The layouts' patterns for a line that starts at a given place of a whole text whose lines end at
 // "\n": sticky, and with white space that stops at the line's end, as it does in a line of its own.
+const withinLine = (source: string) => source.replaceAll(String.raw`\s`, String.raw`[^\S\n]`);
 const HEADER_AT: Record<ExportPlatform, RegExp> = {
-  ios: new RegExp(HEADER_SOURCES.ios.replaceAll(String.raw`\s`, String.raw`[^\S\n]`), 'iy'),
-  android: new RegExp(HEADER_SOURCES.android.replaceAll(String.raw`\s`, String.raw`[^\S\n]`), 'iy'),
+  ios: new RegExp(withinLine(HEADER_SOURCES.ios), 'iy'),
+  android: new RegExp(withinLine(HEADER_SOURCES.android), 'iy'),
 };
 
 const isDigit = (code: number) => code >= 0x30 && code <= 0x39;
@@ -167,12 +240,15 @@ export class HeaderScanner implements DateTime {
   second = 0;
   private readonly pattern: RegExp;
   private readonly bracketed: boolean;
-  private readonly raw: RawHeader = { a: 0, b: 0, c: 0, hour: 0, minute: 0, second: null, ampm: null };
+  private readonly raw: RawHeader = { a: 0, b: 0, c: 0, hour: 0, minute: 0, second: null, ampm: null, era: null };
   /** Where the last number read ended. */
   private at = 0;
+  /** For the other shapes, whose parts are read from the pattern's named groups. */
+  private readonly shaped: boolean;
 
-  constructor(private readonly profile: ExportProfile) {
-    this.pattern = HEADER_AT[profile.platform];
+  constructor(private readonly profile: ExportProfile, shape: HeaderShape | null = null) {
+    this.shaped = shape !== null;
+    this.pattern = shape === null ? HEADER_AT[profile.platform] : new RegExp(withinLine(shape.source), 'iy');
     this.bracketed = profile.platform === 'ios';
   }
 
@@ -180,6 +256,13 @@ export class HeaderScanner implements DateTime {
   match(text: string, at: number): boolean {
     const pattern = this.pattern;
     pattern.lastIndex = at;
+    if (this.shaped) {
+      const m = pattern.exec(text);
+      if (m === null) return false;
+      this.restStart = pattern.lastIndex;
+      resolveInto(rawOfShape(m.groups!), this.profile.dateOrder, this);
+      return true;
+    }
     if (!pattern.test(text)) return false;
     this.restStart = pattern.lastIndex;
 

@@ -5,6 +5,7 @@
 import { describe, expect, it } from 'vitest';
 import { detectProfile, parseChat } from './chatExport';
 import { editedMarkIndex, inlineFileName, suffixFileName } from './exportRecord';
+import { HEADER_SHAPES } from './exportHeaderShapes';
 import { CandidateCounter, senderEnd } from './exportSenders';
 
 const EDITED_MARK = /\s*<\s*(?:se editó este mensaje\.?|this message was edited)\s*>\s*$/i;
@@ -267,7 +268,9 @@ describe('header lines found in place', () => {
       const l = line(d, `${make(around, 2)}:00${make(tail, i % 3 === 0 ? 8 : 4)}`);
       const m = pattern.exec(l);
       const { messages } = parseChat(`${l}\n${l}`);
-      expect([l, messages.length]).toStrictEqual([l, m === null ? 0 : 2]);
+      // A line that the layout refuses may still be a header of another shape phones write.
+      const elsewhere = HEADER_SHAPES.some((shape) => new RegExp('^' + shape.source, 'i').test(l));
+      expect([l, messages.length]).toStrictEqual([l, m === null && !elsewhere ? 0 : 2]);
       if (m === null) continue;
       accepted++;
       const hour = Number(m[4]);

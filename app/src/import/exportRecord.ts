@@ -1,17 +1,19 @@
 // Turns one assembled message of a chat export into a message record: the edited mark, the system
-// notices the export attributes to a sender, and the three ways exports write an attachment.
+// notices the export attributes to a sender, the placeholders that stand for a deleted message, a call,
+// a poll, a place or left-out media, and the three ways exports write an attachment. The words of every
+// language come from the tables (exportMarkers.ts).
 import { kindOfFileName, type Attachment, type AttachmentKind, type Message, type MessageKind } from '../records';
+import {
+  documentTitleOnLine,
+  EDITED_MARK_FROM_OPENING,
+  INLINE_OPENING,
+  isOmittedMediaLine,
+  placeholderOf,
+  SUFFIX_MARKER_AT,
+  isSystemNotice,
+} from './exportMarkers';
+import { classifyText } from './exportSpecial';
 import { isLineTerminator, isWhiteSpace } from './exportText';
-
-// The edited mark from its "<" on; `editedMarkIndex` adds the white space before it.
-const EDITED_MARK_FROM_OPENING = /<\s*(?:se editó este mensaje\.?|this message was edited)\s*>\s*$/iy;
-// The end-to-end encryption notice and the security-code change notice, in Spanish and English.
-const SYSTEM_NOTICE =
-  /cifrad[oa]s de extremo a extremo|end-to-end encrypted|cambió tu código de seguridad|your security code (?:with|changed)/i;
-const OMITTED_MEDIA = /^<\s*(?:multimedia omitid[oa]|media omitted|[^>]*omitid[oa]|[^>]*omitted)\s*>$/i;
-const INLINE_OPENING = /<\s*(?:adjunto|attached|attachment)\s*:/gi;
-// Sticky: tried only where the marker can start.
-const SUFFIX_MARKER_AT = /\((?:archivo adjunto|file attached)\)$/iy;
 
 /** Where white space that ends at `end` starts. */
 function whiteSpaceStart(text: string, end: number): number {
@@ -70,18 +72,29 @@ export function suffixFileName(line: string): string | null {
 }
 
 /** An attachment of the export, made with `new` for the same reason as its record (`ExportMessage`). */
-class ExportAttachment implements Attachment {
+export class ExportAttachment implements Attachment {
   declare readonly fileName: string;
   declare readonly mediaKey: null;
   declare readonly kind: AttachmentKind;
   declare readonly omitted: boolean;
+  declare readonly title?: string;
+  declare readonly viewOnce?: boolean;
 
-  constructor(fileName: string, omitted: boolean) {
+  /** `omittedKind` is the kind a left-out file's placeholder names. */
+  constructor(fileName: string, omitted: boolean, omittedKind: AttachmentKind = 'unknown', title?: string, viewOnce = false) {
     this.fileName = fileName;
     this.mediaKey = null;
-    this.kind = omitted ? 'unknown' : kindOfFileName(fileName);
+    this.kind = omitted ? omittedKind : kindOfFileName(fileName);
     this.omitted = omitted;
+    if (title !== undefined) this.title = title;
+    if (viewOnce) this.viewOnce = true;
   }
+}
+
+/** The kind that the text inside an Android `<…>` line names, when it is one of the iPhone's placeholders. */
+function omittedKindOf(line: string): AttachmentKind {
+  const placeholder = placeholderOf(line, 1, line.length - 1);
+  return placeholder?.type === 'omitted' ? placeholder.kind : 'unknown';
 }
 
 interface FoundAttachment {
@@ -122,16 +135,17 @@ function findAttachment(text: string, lastOpening: number): FoundAttachment | nu
   for (let start = 0; start <= text.length; ) {
     const end = nextLineEnd(text, start);
     const line = text.slice(start, end).trim();
-    if (line.startsWith('<') && line.endsWith('>') && OMITTED_MEDIA.test(line)) {
+    if (line.startsWith('<') && line.endsWith('>') && isOmittedMediaLine(line)) {
       return {
-        attachment: new ExportAttachment('', true),
+        attachment: new ExportAttachment('', true, omittedKindOf(line)),
         caption: withoutLine(text, start, end),
       };
     }
-    const fileName = inlineFileName(line) ?? suffixFileName(line);
+    const inline = inlineFileName(line);
+    const fileName = inline ?? suffixFileName(line);
     if (fileName !== null) {
       return {
-        attachment: new ExportAttachment(fileName, false),
+        attachment: new ExportAttachment(fileName, false, 'unknown', inline === null ? undefined : documentTitleOnLine(line)),
         caption: captionAround(text, start, fileName),
       };
     }
@@ -184,6 +198,28 @@ function mediaMessage(id: number, ts: string, sender: string, found: FoundAttach
   return new ExportMessage(id, ts, sender, 'media', caption === '' ? undefined : caption, attachment, edited, raw);
 }
 
+/** The record of a text that stands for something else (`classifyText`), or null. */
+function specialRecord(id: number, ts: string, sender: string, text: string, edited: boolean, raw: string): Message | null {
+  const special = classifyText(sender, text);
+  if (special === null) return null;
+  switch (special.type) {
+    case 'notice':
+      return systemNotice(id, ts, text, raw);
+    case 'omitted':
+      return { id, ts, sender, kind: 'media', attachment: special.attachment, ...(edited ? { edited } : {}), raw };
+    case 'deleted':
+      return { id, ts, sender, kind: 'text', raw, deleted: true };
+    case 'waiting':
+      return { id, ts, sender, kind: 'text', raw, waiting: true };
+    case 'call':
+      return { id, ts, sender, kind: 'text', raw, call: special.call };
+    case 'poll':
+      return { id, ts, sender, kind: 'text', ...(edited ? { edited } : {}), raw, poll: special.poll };
+    case 'location':
+      return { id, ts, sender, kind: 'text', raw, location: special.location };
+  }
+}
+
 /**
  * The record of one message: its number, timestamp, sender (null: none fitted), body and raw lines.
  * `markers` says whether the body may hold a "<" or "(": without either it has no edited mark and no
@@ -191,7 +227,10 @@ function mediaMessage(id: number, ts: string, sender: string, found: FoundAttach
  */
 export function buildRecord(id: number, ts: string, sender: string | null, body: string, raw: string, markers: boolean): Message {
   if (sender === null) return systemNotice(id, ts, body, raw);
-  if (!markers) return SYSTEM_NOTICE.test(body) ? systemNotice(id, ts, body, raw) : textMessage(id, ts, sender, body, false, raw);
+  if (!markers) {
+    if (isSystemNotice(body)) return systemNotice(id, ts, body, raw);
+    return specialRecord(id, ts, sender, body, false, raw) ?? textMessage(id, ts, sender, body, false, raw);
+  }
 
   let text = body;
   let lastOpening = body.lastIndexOf('<');
@@ -201,7 +240,9 @@ export function buildRecord(id: number, ts: string, sender: string | null, body:
     lastOpening = text.lastIndexOf('<');
   }
 
-  if (SYSTEM_NOTICE.test(text)) return systemNotice(id, ts, text, raw);
+  if (isSystemNotice(text)) return systemNotice(id, ts, text, raw);
+  const special = specialRecord(id, ts, sender, text, mark >= 0, raw);
+  if (special !== null) return special;
 
   const found = findAttachment(text, lastOpening);
   return found === null ? textMessage(id, ts, sender, text, mark >= 0, raw) : mediaMessage(id, ts, sender, found, mark >= 0, raw);

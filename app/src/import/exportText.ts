@@ -1,8 +1,10 @@
 // Text rules shared by the export parser. Trimming uses String.prototype.trim/trimEnd, whose white-space
 // set is exactly the one exports need (it includes U+202F, which exports put before "a. m.", and U+FEFF).
 
-const DIRECTION_MARKS = /[\u200E\u200F\u202A-\u202E\uFEFF]/g;
-const ANY_DIRECTION_MARK = /[\u200E\u200F\u202A-\u202E\uFEFF]/;
+// The marks, embeddings and overrides, and the isolates (U+2066-U+2069) that exports put around names
+// written right to left.
+const DIRECTION_MARKS = /[\u200E\u200F\u202A-\u202E\u2066-\u2069\uFEFF]/g;
+const ANY_DIRECTION_MARK = /[\u200E\u200F\u202A-\u202E\u2066-\u2069\uFEFF]/;
 
 /** Removes every invisible direction mark, wherever it stands in the line. */
 export function stripDirectionMarks(line: string): string {
@@ -38,4 +40,13 @@ export function isWhiteSpace(code: number): boolean {
 /** The code units that `.` does not match. */
 export function isLineTerminator(code: number): boolean {
   return code === 0x0a || code === 0x0d || code === 0x2028 || code === 0x2029;
+}
+
+// A sender who is not among the exporter's contacts is written with "~" and a space before the name.
+const NOT_A_CONTACT = /^~\s*/;
+
+/** A sender's name as shown: right-trimmed, without the mark of a non-contact. */
+export function senderName(name: string): string {
+  const trimmed = name.trimEnd();
+  return trimmed.startsWith('~') && trimmed.length > 2 ? trimmed.replace(NOT_A_CONTACT, '') : trimmed;
 }

@@ -2,6 +2,7 @@
 import { useMemo, useState } from 'preact/hooks';
 import { ChatView, type ChatViewProps } from '../chat/ChatView';
 import type { ImportResult } from '../import/exportArchive';
+import { chatTitleOf } from '../import/exportTitle';
 import type { BaseConfig, MediaResolver, Message } from '../records';
 import { useGlobalSettings } from '../settings/useSettings';
 import { systemPrefersDark, useAppliedSkin } from '../skins/applySkin';
@@ -25,6 +26,8 @@ interface Imported {
   senders: string[];
   suggested: string | undefined;
   subtitle: string | undefined;
+  /** The chat's name from the export's file names, when they carry it. */
+  title: string | null;
 }
 
 function importedFrom(result: ImportResult): Imported {
@@ -34,6 +37,7 @@ function importedFrom(result: ImportResult): Imported {
     senders,
     suggested: exporterOf(senders, result.names),
     subtitle: monthRange(result.parse.messages, LOCALE),
+    title: chatTitleOf(result.names),
   };
 }
 
@@ -50,7 +54,7 @@ export function StandaloneShell() {
 
   const prebuiltMedia = useMemo(() => prebuilt && prebuiltMediaResolver(prebuilt.mediaFiles), [prebuilt]);
   const baseConfig = useMemo<BaseConfig>(
-    () => ({ title: config.title, subtitle: imported ? imported.subtitle : config.subtitle, dedication: config.dedication }),
+    () => ({ title: imported?.title ?? config.title, subtitle: imported ? imported.subtitle : config.subtitle, dedication: config.dedication }),
     [config, imported],
   );
 

@@ -1,5 +1,6 @@
 // What an imported export tells about itself: its months, its senders and who exported it.
 import { monthAndYear } from '../chat/dates';
+import { chatTitleFromName } from '../import/exportTitle';
 import type { Locale, Message } from '../records';
 
 /** The chat's first and last month ("marzo 2021 – enero 2023"), one month alone, or none without messages. */
@@ -16,9 +17,6 @@ export function monthRange(messages: readonly Message[], locale: Locale): string
   return from === to ? from : `${from} – ${to}`;
 }
 
-/** "WhatsApp Chat with X" / "Chat de WhatsApp con X", as a file or folder name: X. */
-const NAMED_EXPORT = /^(?:whatsapp chat with|chat de whatsapp con)\s+(.+?)(?:\.(?:txt|zip))?$/i;
-
 function key(name: string): string {
   return name.trim().toLowerCase();
 }
@@ -31,8 +29,8 @@ export function exporterOf(senders: readonly string[], names: readonly string[])
   if (senders.length !== 2) return undefined;
   for (const name of names) {
     for (const part of name.split('/')) {
-      const other = NAMED_EXPORT.exec(part.trim())?.[1];
-      if (other === undefined) continue;
+      const other = chatTitleFromName(part);
+      if (other === null) continue;
       const index = senders.findIndex((sender) => key(sender) === key(other));
       if (index >= 0) return senders[1 - index];
     }
