@@ -88,7 +88,7 @@ TEST_F(BookCommands, ABookIsMadeOffTheCallersThreadAndSavedWhereTheDialogSays) {
   ASSERT_TRUE(saved) << saved.error();
   EXPECT_EQ(*saved, "\"" + save_to_ + "\"");
   EXPECT_EQ(suggested_, "Los tres verano.pdf");
-  EXPECT_NE(command_output("pdfinfo " + book::testing::quoted(fs::path(save_to_))).find("595.276 x 841.89 pts"), std::string::npos);
+  EXPECT_NE(command_output("pdfinfo " + shell_quoted(fs::path(save_to_))).find("595.276 x 841.89 pts"), std::string::npos);
   EXPECT_NE(page_text(fs::path(save_to_), 2).find("Contents"), std::string::npos);
   // Only what was saved stays: the job is forgotten and its temporary book removed.
   EXPECT_FALSE(run("book_progress", R"({"job":")" + job + R"("})"));

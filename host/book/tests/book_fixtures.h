@@ -32,7 +32,7 @@ inline std::string command_output(const std::string& command) {
   return output;
 }
 
-inline std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+inline std::string shell_quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 inline std::string read_all(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -61,11 +61,11 @@ struct Media {
 // Encodes the sample chat's media into `dir` with ffmpeg and reads them back.
 inline Media make_media(const fs::path& dir) {
   const std::string ff = "ffmpeg -hide_banner -loglevel error -nostdin -y ";
-  command_output(ff + "-f lavfi -i testsrc=size=400x200:rate=1 -frames:v 1 " + quoted(dir / "turned.jpg"));
-  command_output(ff + "-f lavfi -i testsrc2=size=3000x2000:rate=1 -frames:v 1 -q:v 4 " + quoted(dir / "big.jpg"));
+  command_output(ff + "-f lavfi -i testsrc=size=400x200:rate=1 -frames:v 1 " + shell_quoted(dir / "turned.jpg"));
+  command_output(ff + "-f lavfi -i testsrc2=size=3000x2000:rate=1 -frames:v 1 -q:v 4 " + shell_quoted(dir / "big.jpg"));
   command_output(ff + "-f lavfi -i \"color=c=0xff3366:size=512x512,format=rgba,geq=r='255':g='40':b='90':a='if(lt(hypot(X-256,Y-256),200),255,0)'\" -frames:v 1 -c:v libwebp " +
-                 quoted(dir / "sticker.webp"));
-  command_output(ff + "-f lavfi -i sine=frequency=440:duration=7 -c:a libopus " + quoted(dir / "voice.opus"));
+                 shell_quoted(dir / "sticker.webp"));
+  command_output(ff + "-f lavfi -i sine=frequency=440:duration=7 -c:a libopus " + shell_quoted(dir / "voice.opus"));
   Media media;
   media.files["IMG-20220603-WA0001.jpg"] = with_exif_orientation(read_all(dir / "turned.jpg"), 6);
   media.files["IMG-20220604-WA0002.jpg"] = read_all(dir / "big.jpg");
@@ -217,11 +217,11 @@ inline kivora::Bytes sample_memory_file(const fs::path& media_dir,
 // The text of one page (1-based) of a PDF.
 inline std::string page_text(const fs::path& pdf, int page) {
   const std::string n = std::to_string(page);
-  return command_output("pdftotext -layout -f " + n + " -l " + n + " " + quoted(pdf) + " -");
+  return command_output("pdftotext -layout -f " + n + " -l " + n + " " + shell_quoted(pdf) + " -");
 }
 
 inline int page_count(const fs::path& pdf) {
-  const std::string info = command_output("pdfinfo " + quoted(pdf));
+  const std::string info = command_output("pdfinfo " + shell_quoted(pdf));
   const auto at = info.find("Pages:");
   return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
 }

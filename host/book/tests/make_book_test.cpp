@@ -68,7 +68,7 @@ TEST_F(MakeBook, PageSizesAreTheOnesAskedFor) {
     o.size = size;
     o.photos = false;
     const auto pdf = make(o, expected.substr(0, 3) + ".pdf");
-    EXPECT_NE(command_output("pdfinfo " + quoted(pdf)).find("Page size:       " + expected), std::string::npos)
+    EXPECT_NE(command_output("pdfinfo " + shell_quoted(pdf)).find("Page size:       " + expected), std::string::npos)
         << expected;
   }
 }
@@ -111,7 +111,7 @@ TEST_F(MakeBook, TheContentsGiveThePageWhereEachMonthsChapterBegins) {
 
 TEST_F(MakeBook, FirstAndLastMessagesAndEveryScriptArePrinted) {
   const auto pdf = make(options());
-  const std::string all = command_output("pdftotext " + quoted(pdf) + " -");
+  const std::string all = command_output("pdftotext " + shell_quoted(pdf) + " -");
   for (const char* needle : {kFirstText, kLastText, kJapanese, "Qué alegría", "Ana creó el grupo «Los tres»",
                              "Se eliminó este mensaje", "Encuesta: ¿Dónde cenamos?", "Pizzería — 2 votos",
                              "Videollamada perdida", "Nota de voz · 0:07", "3 de junio de 2022"}) {
@@ -128,7 +128,7 @@ TEST_F(MakeBook, FirstAndLastMessagesAndEveryScriptArePrinted) {
     }
     EXPECT_TRUE(all.find(w) != std::string::npos || all.find(reversed) != std::string::npos) << word;
   }
-  const std::string fonts = command_output("pdffonts " + quoted(pdf));
+  const std::string fonts = command_output("pdffonts " + shell_quoted(pdf));
   for (const char* font : {"NotoSansArabic", "NotoSansHebrew", "NotoSansCJK"}) {
     EXPECT_NE(fonts.find(font), std::string::npos) << font << "\n" << fonts;
   }
@@ -136,7 +136,7 @@ TEST_F(MakeBook, FirstAndLastMessagesAndEveryScriptArePrinted) {
 
 TEST_F(MakeBook, MissingAndUndecodablePhotosBecomeChipsNamingThem) {
   const auto pdf = make(options());
-  const std::string all = command_output("pdftotext " + quoted(pdf) + " -");
+  const std::string all = command_output("pdftotext " + shell_quoted(pdf) + " -");
   EXPECT_NE(all.find("Archivo no encontrado: IMG-20220604-WA0099.jpg"), std::string::npos);
   EXPECT_NE(all.find("IMG-20220604-WA0005.jpg (no se pudo mostrar)"), std::string::npos);
 }
@@ -150,7 +150,7 @@ struct ListedImage {
 
 std::vector<ListedImage> listed_images(const fs::path& pdf) {
   std::vector<ListedImage> images;
-  std::istringstream list(command_output("pdfimages -list " + quoted(pdf)));
+  std::istringstream list(command_output("pdfimages -list " + shell_quoted(pdf)));
   std::string row;
   std::getline(list, row);
   std::getline(list, row);
@@ -170,7 +170,7 @@ std::vector<ListedImage> listed_images(const fs::path& pdf) {
 TEST_F(MakeBook, PhotosAreUprightAndEmbeddedAtNoMoreThan300Dpi) {
   const auto pdf = make(options());
   const auto images = listed_images(pdf);
-  ASSERT_EQ(images.size(), 3u) << command_output("pdfimages -list " + quoted(pdf));
+  ASSERT_EQ(images.size(), 3u) << command_output("pdfimages -list " + shell_quoted(pdf));
   for (const auto& image : images) {
     EXPECT_LE(image.x_ppi, 301) << image.width << "x" << image.height;
     EXPECT_LE(image.y_ppi, 301) << image.width << "x" << image.height;
@@ -188,7 +188,7 @@ TEST_F(MakeBook, WithoutPhotosNoImageIsEmbeddedAndChipsStand) {
   o.photos = false;
   const auto pdf = make(o);
   EXPECT_TRUE(listed_images(pdf).empty());
-  const std::string all = command_output("pdftotext " + quoted(pdf) + " -");
+  const std::string all = command_output("pdftotext " + shell_quoted(pdf) + " -");
   EXPECT_NE(all.find("Foto"), std::string::npos);
   EXPECT_NE(all.find("Sticker"), std::string::npos);
 }
@@ -204,7 +204,7 @@ TEST_F(MakeBook, APeriodPrintsOnlyItsMonthsInEnglishWhenAsked) {
   EXPECT_EQ(lines[0].first, "July 2022");
   EXPECT_EQ(lines[1].first, "September 2022");
   EXPECT_NE(page_text(pdf, 2).find("Contents"), std::string::npos);
-  const std::string all = command_output("pdftotext " + quoted(pdf) + " -");
+  const std::string all = command_output("pdftotext " + shell_quoted(pdf) + " -");
   EXPECT_EQ(all.find(kFirstText), std::string::npos);
   EXPECT_NE(all.find(kLastText), std::string::npos);
   EXPECT_NE(page_text(pdf, 1).find("July 2022 – September 2022"), std::string::npos);
