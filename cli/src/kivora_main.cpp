@@ -15,8 +15,7 @@ namespace {
 constexpr std::string_view kHelp =
     "Usage: kivora open FILE\n"
     "  or:  kivora extract FILE DIR\n"
-    "  or:  kivora book FILE OUT.pdf [--size a5|a4|letter] [--from YYYY-MM] [--to YYYY-MM] [--no-photos]\n"
-    "                              [--lang es|en]\n"
+    "  or:  kivora book FILE OUT.pdf [--size a5|a4|letter] [--from YYYY-MM] [--to YYYY-MM] [--no-photos] [--lang es|en]\n"
     "  or:  kivora --help | --version\n"
     "\n"
     "  open     opens a memory file and prints the open result (JSON: id, manifest, chat, media, themes)\n"
