@@ -58,15 +58,18 @@ class BubbleBuilder {
  public:
   BubbleBuilder(const BlockContext& context, Block& block) : c_(context), m_(metrics_for(context)), block_(block) {}
 
+  // `recurring` texts (a sender's name, a label) are laid out once and shared; they must not be widened.
   void text(std::string_view text, Rgb color, double size, PangoWeight weight = PANGO_WEIGHT_NORMAL,
-            PangoStyle slant = PANGO_STYLE_NORMAL) {
+            PangoStyle slant = PANGO_STYLE_NORMAL, bool recurring = false) {
     Piece piece;
     piece.kind = Piece::Kind::text;
-    piece.layout = c_.setter.layout(text, {kTextFamilies, size, weight, slant, PANGO_ALIGN_LEFT}, m_.inner_max);
+    const TextSetter::Style style{kTextFamilies, size, weight, slant, PANGO_ALIGN_LEFT};
+    piece.layout = recurring ? c_.setter.shared_layout(text, style, m_.inner_max)
+                             : c_.setter.layout(text, style, m_.inner_max);
     piece.width = std::min(m_.inner_max, layout_width(piece.layout.get()));
     piece.height = layout_height(piece.layout.get());
     piece.color = color;
-    rtl_.push_back(right_to_left(piece.layout.get()));
+    rtl_.push_back(!recurring && right_to_left(piece.layout.get()));
     add(std::move(piece));
   }
 
@@ -104,7 +107,7 @@ class BubbleBuilder {
     double meta_width = 0;
     double meta_height = 0;
     if (!meta.empty()) {
-      meta_layout = c_.setter.layout(meta, {kTextFamilies, m_.small * 0.9, PANGO_WEIGHT_NORMAL, PANGO_STYLE_NORMAL,
+      meta_layout = c_.setter.shared_layout(meta, {kTextFamilies, m_.small * 0.9, PANGO_WEIGHT_NORMAL, PANGO_STYLE_NORMAL,
                                             PANGO_ALIGN_LEFT},
                                      -1);
       meta_width = layout_width(meta_layout.get());
@@ -308,7 +311,7 @@ Block message_block(const BlockContext& c, const BookMessage& message, bool own,
   block.space_before = space_before;
   BubbleBuilder bubble(c, block);
   const auto& m = bubble.metrics();
-  if (!name.empty()) bubble.text(name, c.colors.accent, m.small, PANGO_WEIGHT_BOLD);
+  if (!name.empty()) bubble.text(name, c.colors.accent, m.small, PANGO_WEIGHT_BOLD, PANGO_STYLE_NORMAL, true);
   bool sticker_only = false;
   if (message.attachment) attachment_pieces(c, bubble, *message.attachment, &sticker_only);
   if (message.deleted) {

@@ -53,6 +53,21 @@ LayoutPtr TextSetter::layout(std::string_view text, const Style& style, double w
   return layout;
 }
 
+LayoutPtr TextSetter::shared_layout(std::string_view text, const Style& style, double width) const {
+  constexpr std::size_t kMostShared = 4096;
+  std::string key(text);
+  key.append(1, '\0').append(style.families).append(1, '\0');
+  key.append(std::to_string(style.size)).append(1, ' ').append(std::to_string(style.weight)).append(1, ' ');
+  key.append(std::to_string(style.slant)).append(1, ' ').append(std::to_string(style.align)).append(1, ' ');
+  key.append(std::to_string(width));
+  auto it = shared_.find(key);
+  if (it == shared_.end()) {
+    if (shared_.size() >= kMostShared) shared_.clear();
+    it = shared_.emplace(std::move(key), layout(text, style, width)).first;
+  }
+  return LayoutPtr(PANGO_LAYOUT(g_object_ref(it->second.get())));
+}
+
 double layout_width(PangoLayout* layout) {
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);

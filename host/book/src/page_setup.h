@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "book/book_options.h"
 
@@ -56,9 +57,13 @@ class TextSetter {
 
   // A laid-out paragraph of plain text (never markup) wrapped at `width` points (no wrapping when <= 0).
   LayoutPtr layout(std::string_view text, const Style& style, double width) const;
+  // The same for a short text that recurs (a time, a sender's name): laid out once and shared, never changed.
+  LayoutPtr shared_layout(std::string_view text, const Style& style, double width) const;
 
  private:
   PangoContext* context_;
+  // Bounded: emptied when full. Only the thread that owns the setter uses it.
+  mutable std::unordered_map<std::string, LayoutPtr> shared_;
 };
 
 // Logical width and height of a layout in points.
