@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_memories.h"
@@ -207,8 +208,10 @@ int main(int argc, char** argv) {
   }
   const double floor = median(floors), made = median(books);
   std::printf("  floor, the texts as plain Pango paragraphs on A5 pages: %.3f s\n", floor);
-  std::printf("  make_book (cover, contents, two layout passes, bubbles): %.3f s, %d pages = %.2fx the floor (goal <= %.1fx)%s\n",
-              made, pages, made / floor, kGoal, made / floor <= kGoal ? "" : "  ABOVE GOAL");
+  std::printf("  make_book (cover, contents, chapters measured on up to %u threads then drawn, bubbles): %.3f s, %d pages"
+              " = %.2fx the floor (goal <= %.1fx)%s\n",
+              std::clamp(std::thread::hardware_concurrency(), 1u, 4u), made, pages, made / floor, kGoal,
+              made / floor <= kGoal ? "" : "  ABOVE GOAL");
 
   // Memory: the book's own peak for the chat and for one ten times longer, each in a fresh process.
   const fs::path short_path = scratch / "short.kivora", long_path = scratch / "long.kivora";

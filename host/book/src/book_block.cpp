@@ -361,12 +361,20 @@ void set_color(cairo_t* cr, const Rgb& color, double alpha) {
 }
 
 void rounded_rect(cairo_t* cr, double x, double y, double width, double height, double radius) {
+  // One Bézier curve a corner (cairo's arcs may take more), for the thousands of bubbles of a book.
   const double r = std::min({radius, width / 2, height / 2});
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + width - r, y + r, r, -M_PI / 2, 0);
-  cairo_arc(cr, x + width - r, y + height - r, r, 0, M_PI / 2);
-  cairo_arc(cr, x + r, y + height - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+  const double k = r * 0.5523;
+  const double right = x + width;
+  const double bottom = y + height;
+  cairo_move_to(cr, x + r, y);
+  cairo_line_to(cr, right - r, y);
+  cairo_curve_to(cr, right - r + k, y, right, y + r - k, right, y + r);
+  cairo_line_to(cr, right, bottom - r);
+  cairo_curve_to(cr, right, bottom - r + k, right - r + k, bottom, right - r, bottom);
+  cairo_line_to(cr, x + r, bottom);
+  cairo_curve_to(cr, x + r - k, bottom, x, bottom - r + k, x, bottom - r);
+  cairo_line_to(cr, x, y + r);
+  cairo_curve_to(cr, x, y + r - k, x + r - k, y, x + r, y);
   cairo_close_path(cr);
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "book_block.h"
@@ -24,11 +25,10 @@ struct ChapterMark {
   int page = 0;  // printed page number, or pages since the chapters began in the first pass
 };
 
-struct ChaptersResult {
-  std::vector<ChapterMark> marks;
-  std::size_t messages = 0;
-  int pages = 0;
-  bool cancelled = false;
+struct ChapterRange {
+  std::size_t begin = 0;  // message indexes
+  std::size_t end = 0;
+  std::string month;
 };
 
 struct CairoDeleter {
@@ -73,33 +73,40 @@ class Typesetter {
   const PageSetup& page() const { return page_; }
   const BlockContext& context() const { return context_; }
 
-  // The chapters from the flow's first page on; with a context they are drawn and bookmarked.
-  ChaptersResult chapters(Flow& flow, cairo_surface_t* surface, const std::atomic<bool>* cancel) const {
-    ChaptersResult result;
+  // Where each month's chapter lies among the messages: a chapter begins where a message of a later month than
+  // the one before appears (a message that goes back in time stays in the chapter it appears in).
+  std::vector<ChapterRange> chapter_ranges(const std::atomic<bool>* cancel, std::size_t* printed) const {
+    std::vector<ChapterRange> ranges;
+    *printed = 0;
+    for (std::size_t i = 0; i < messages_.size(); ++i) {
+      if (cancel && cancel->load(std::memory_order_relaxed)) return {};
+      const auto message = messages_.at(i);
+      if (!message || !in_period(message->month(), options_)) continue;
+      ++*printed;
+      if (ranges.empty() || message->month() > ranges.back().month) {
+        if (!ranges.empty()) ranges.back().end = i;
+        ranges.push_back({i, messages_.size(), std::string(message->month())});
+      }
+    }
+    return ranges;
+  }
+
+  // One chapter from a fresh page on (the flow's current page when it is still empty); with a surface it is
+  // drawn and bookmarked. False when cancelled.
+  bool chapter(Flow& flow, cairo_surface_t* surface, const ChapterRange& range, const std::atomic<bool>* cancel) const {
     const bool group = participants_.size() > 2;
     const double font = page_.font_size;
-    std::string month;
+    if (!flow.at_top()) flow.break_page();
+    chapter_heading(flow, surface, range.month);
     std::string day;
     std::optional<std::string> last_sender;
     bool last_was_notice = true;
-    for (std::size_t i = 0; i < messages_.size(); ++i) {
-      if (cancel && cancel->load(std::memory_order_relaxed)) {
-        result.cancelled = true;
-        return result;
-      }
+    for (std::size_t i = range.begin; i < range.end; ++i) {
+      if (cancel && cancel->load(std::memory_order_relaxed)) return false;
       const auto message = messages_.at(i);
       if (!message || !in_period(message->month(), options_)) continue;
-      ++result.messages;
-      // Messages come in stored order; one that goes back in time stays in the chapter it appears in.
-      const bool new_month = month.empty() || message->month() > month;
-      if (new_month) {
-        month = message->month();
-        if (!result.marks.empty() || !flow.at_top()) flow.break_page();
-        result.marks.push_back({month, flow.page_number()});
-        chapter_heading(flow, surface, month);
-      }
       std::optional<Block> day_heading;
-      if (new_month || message->day() != day) {
+      if (message->day() != day) {
         day = message->day();
         day_heading = day_block(context_, day_title(options_.lang, day), font * 1.1);
         last_sender.reset();
@@ -118,9 +125,7 @@ class Typesetter {
       last_was_notice = notice;
       last_sender = notice ? std::nullopt : message->sender;
     }
-    flow.finish();
-    result.pages = flow.pages_begun();
-    return result;
+    return true;
   }
 
   // The contents' lines, as many pages as they take; returns the pages used.
@@ -247,6 +252,11 @@ class Typesetter {
   std::string me_;
 };
 
+// Measuring threads: the machine's cores, at most four, so that a book does not take the whole machine.
+std::size_t measuring_threads() {
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+}
+
 cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {
   auto* file = static_cast<BookFile*>(closure);
   if (std::fwrite(data, 1, length, file->stream()) != length) {
@@ -292,17 +302,44 @@ kivora::Result<BookSummary> make_book(const kivora::UnpackedMemory& memory, cons
   const auto& page = typesetter.page();
   const BlockContext& context = typesetter.context();
 
-  // First pass: where each chapter begins, without drawing.
-  Flow measure(context, nullptr, 1, {});
-  const auto laid_out = typesetter.chapters(measure, nullptr, cancel);
-  if (laid_out.cancelled) return kivora::fail(kCancelled);
-  if (laid_out.messages == 0) return kivora::fail("no hay mensajes en el periodo elegido");
+  std::size_t printed = 0;
+  const auto ranges = typesetter.chapter_ranges(cancel, &printed);
+  if (cancel && cancel->load()) return kivora::fail(kCancelled);
+  if (printed == 0) return kivora::fail("no hay mensajes en el periodo elegido");
+  // First pass: each chapter's length in pages, without drawing. Chapters begin on a page of their own, so
+  // they are measured apart, on several threads, each with its own Pango context.
+  std::vector<int> lengths(ranges.size(), 0);
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> stopped{false};
+  const auto measure = [&] {
+    const Typesetter own(memory, options, *messages);
+    for (std::size_t i = next++; i < ranges.size(); i = next++) {
+      Flow flow(own.context(), nullptr, 1, {});
+      if (!own.chapter(flow, nullptr, ranges[i], cancel)) {
+        stopped = true;
+        return;
+      }
+      lengths[i] = flow.pages_begun();
+    }
+  };
+  {
+    const std::size_t workers = std::min<std::size_t>(ranges.size(), measuring_threads()) - 1;
+    std::vector<std::jthread> threads;
+    for (std::size_t i = 0; i < workers; ++i) threads.emplace_back(measure);
+    measure();
+  }
+  if (stopped) return kivora::fail(kCancelled);
+  std::vector<ChapterMark> marks;
+  int chapter_pages = 0;
+  for (std::size_t i = 0; i < ranges.size(); ++i) {
+    marks.push_back({ranges[i].month, chapter_pages + 1});
+    chapter_pages += lengths[i];
+  }
   Flow contents_count(context, nullptr, 1, {});
-  const int contents_pages = typesetter.contents(contents_count, laid_out.marks);
+  const int contents_pages = typesetter.contents(contents_count, marks);
   const int front = 1 + contents_pages;
-  std::vector<ChapterMark> marks = laid_out.marks;
   for (auto& mark : marks) mark.page += front;
-  BookProgress state{0, front + laid_out.pages};
+  BookProgress state{0, front + chapter_pages};
 
   auto file = BookFile::create(out_path);
   if (!file) return kivora::fail(file.error());
@@ -322,17 +359,22 @@ kivora::Result<BookSummary> make_book(const kivora::UnpackedMemory& memory, cons
   Flow contents(context, cr.get(), 2, page_done);
   typesetter.contents(contents, marks);
   Flow chapters(context, cr.get(), front + 1, page_done);
-  const auto drawn = typesetter.chapters(chapters, surface, cancel);
+  bool whole = true;
+  for (const auto& range : ranges) {
+    whole = typesetter.chapter(chapters, surface, range, cancel);
+    if (!whole) break;
+  }
+  if (whole) chapters.finish();
   cr.reset();
   cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  if (drawn.cancelled) return kivora::fail(kCancelled);
+  if (!whole) return kivora::fail(kCancelled);
   if (status != CAIRO_STATUS_SUCCESS && !file->failed()) {
     return kivora::fail(std::string("no se pudo escribir el libro: ") + cairo_status_to_string(status));
   }
   if (auto committed = file->commit(); !committed) return kivora::fail(committed.error());
-  return BookSummary{front + drawn.pages, static_cast<int>(drawn.marks.size()), drawn.messages};
+  return BookSummary{front + chapters.pages_begun(), static_cast<int>(ranges.size()), printed};
 }
 
 }  // namespace book
