@@ -173,7 +173,8 @@ class BubbleBuilder {
   std::vector<bool> rtl_;
 };
 
-void attachment_pieces(const BlockContext& c, BubbleBuilder& bubble, const BookAttachment& a, bool* photo_only) {
+void attachment_pieces(const BlockContext& c, BubbleBuilder& bubble, const BookAttachment& a, double photo_limit,
+                       bool* photo_only) {
   const auto& t = c.texts;
   const auto& m = bubble.metrics();
   if (a.omitted) return bubble.chip(std::string("🚫 ") + std::string(t.media_omitted));
@@ -196,7 +197,8 @@ void attachment_pieces(const BlockContext& c, BubbleBuilder& bubble, const BookA
       const double side = m.font * 9;
       bubble.image(a.file_name, *size, side, side);
     } else {
-      bubble.image(a.file_name, *size, m.inner_max, c.page.body_height() * kPhotoHeightShare);
+      const double tallest = c.page.body_height() * kPhotoHeightShare;
+      bubble.image(a.file_name, *size, m.inner_max, photo_limit > 0 ? std::min(photo_limit, tallest) : tallest);
     }
     *photo_only = sticker;
     return;
@@ -283,6 +285,13 @@ void draw_image(cairo_t* cr, const BlockContext& c, const Piece& piece) {
 
 }  // namespace
 
+double Block::photo_height() const {
+  for (const auto& piece : pieces) {
+    if (piece.kind == Piece::Kind::image) return piece.height;
+  }
+  return 0;
+}
+
 std::vector<double> Block::cut_points() const {
   std::vector<double> cuts;
   for (const auto& piece : pieces) {
@@ -305,15 +314,15 @@ std::vector<double> Block::cut_points() const {
 }
 
 Block message_block(const BlockContext& c, const BookMessage& message, bool own, std::string_view name,
-                    double space_before) {
+                    double space_before, double photo_limit) {
   const auto& t = c.texts;
   Block block;
   block.space_before = space_before;
   BubbleBuilder bubble(c, block);
   const auto& m = bubble.metrics();
-  if (!name.empty()) bubble.text(name, c.colors.accent, m.small, PANGO_WEIGHT_BOLD, PANGO_STYLE_NORMAL, true);
+  if (!name.empty()) bubble.text(name, c.colors.name, m.small, PANGO_WEIGHT_BOLD, PANGO_STYLE_NORMAL, true);
   bool sticker_only = false;
-  if (message.attachment) attachment_pieces(c, bubble, *message.attachment, &sticker_only);
+  if (message.attachment) attachment_pieces(c, bubble, *message.attachment, photo_limit, &sticker_only);
   if (message.deleted) {
     bubble.text("🚫 " + std::string(t.deleted), c.colors.meta, m.font, PANGO_WEIGHT_NORMAL, PANGO_STYLE_ITALIC);
   } else if (message.waiting) {

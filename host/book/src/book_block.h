@@ -42,6 +42,8 @@ struct Block {
 
   // Heights inside the block where it may be cut when it is taller than a page: between lines and pieces.
   std::vector<double> cut_points() const;
+  // Height of the block's photo or sticker, 0 when it has none.
+  double photo_height() const;
 };
 
 struct BlockContext {
@@ -53,9 +55,10 @@ struct BlockContext {
   bool photos = true;
 };
 
-// A message's bubble on its side; `name` is the sender shown above the text, empty for none.
+// A message's bubble on its side; `name` is the sender shown above the text, empty for none. A photo is at most
+// `photo_limit` points high when that is above 0.
 Block message_block(const BlockContext& context, const BookMessage& message, bool own, std::string_view name,
-                    double space_before);
+                    double space_before, double photo_limit = 0);
 // A system notice, centred.
 Block notice_block(const BlockContext& context, std::string_view text, double space_before);
 // The heading of a day, centred.

@@ -62,11 +62,13 @@ std::optional<Rgb> parse_color(std::string_view text) {
   return std::nullopt;
 }
 
-bool close_to(const Rgb& a, const Rgb& b) {
+double contrast(const Rgb& a, const Rgb& b) {
   const double la = luminance(a);
   const double lb = luminance(b);
-  return (std::fmax(la, lb) + 0.05) / (std::fmin(la, lb) + 0.05) < 1.15;
+  return (std::fmax(la, lb) + 0.05) / (std::fmin(la, lb) + 0.05);
 }
+
+bool close_to(const Rgb& a, const Rgb& b) { return contrast(a, b) < 1.15; }
 
 BookColors book_colors(const std::map<std::string, std::string>& palette, bool dark) {
   BookColors colors;
@@ -102,6 +104,15 @@ BookColors book_colors(const std::map<std::string, std::string>& palette, bool d
   // The header colour of a dark palette is close to black; the accent on white paper needs a visible one.
   if (take("wa-green", accent) && !close_to(accent, colors.paper) && luminance(accent) < 0.4) colors.accent = accent;
   take("bubble-border", colors.border);
+  // Names sit on the incoming bubble: the accent where it reads there (a dark palette's accent is as dark as its
+  // bubbles), else the link colour, else the text colour.
+  colors.name = colors.bubble_text;
+  for (const Rgb& candidate : {colors.accent, colors.link}) {
+    if (contrast(candidate, colors.bubble_in) >= 3) {
+      colors.name = candidate;
+      break;
+    }
+  }
   return colors;
 }
 

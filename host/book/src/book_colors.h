@@ -22,6 +22,7 @@ struct BookColors {
   Rgb ink{0.07, 0.1, 0.13};          // headings, contents, footer
   Rgb muted{0.4, 0.47, 0.5};         // page numbers, cover's smaller lines
   Rgb accent{0.03, 0.37, 0.33};
+  Rgb name{0.03, 0.37, 0.33};        // a sender's name inside an incoming bubble
   Rgb bubble_in{1, 1, 1};
   Rgb bubble_out{0.86, 0.97, 0.78};
   Rgb bubble_text{0.07, 0.1, 0.13};  // text inside bubbles
@@ -39,6 +40,9 @@ struct BookColors {
 // leave a white frame round it. The bubbles, their text, the day headings and the notices keep the palette's
 // own colours, so a dark palette prints as its dark bubbles on white paper.
 BookColors book_colors(const std::map<std::string, std::string>& palette, bool dark);
+
+// Contrast ratio of two colours, 1 (the same) to 21 (black on white).
+double contrast(const Rgb& a, const Rgb& b);
 
 // Relative luminance difference small enough that a shape needs an outline to stand out from the paper.
 bool close_to(const Rgb& a, const Rgb& b);

@@ -112,12 +112,20 @@ class Typesetter {
         last_sender.reset();
         last_was_notice = true;
       }
-      Block block = message_or_notice(*message, group, last_sender, last_was_notice);
+      Block block = message_or_notice(*message, group, last_sender, last_was_notice, 0);
+      const double heading = day_heading ? day_heading->space_before + day_heading->height : 0;
+      // A photo that does not fit in what is left of the page is made smaller, down to half its height, rather
+      // than leave a large gap.
+      const double overflow = heading + block.space_before + block.height - flow.room();
+      const double photo = block.photo_height();
+      if (overflow > 0 && photo > 0 && !flow.at_top() && photo - overflow >= photo / 2) {
+        block = message_or_notice(*message, group, last_sender, last_was_notice, photo - overflow);
+      }
       if (day_heading) {
-        // A day's heading stays with its first message.
-        const double needed = day_heading->space_before + day_heading->height + block.space_before +
-                              std::min(block.height, page_.body_height() * 0.3);
-        if (!flow.at_top() && needed > flow.room()) flow.break_page();
+        // A day's heading stays with its first message, or with that message's first lines when it is cut.
+        const double body = page_.body_height();
+        const double first = block.height <= body ? block.height : std::min(block.height, body * 0.25);
+        if (!flow.at_top() && heading + block.space_before + first > flow.room()) flow.break_page();
         flow.place(*day_heading);
       }
       flow.place(block);
@@ -184,13 +192,13 @@ class Typesetter {
 
  private:
   Block message_or_notice(const BookMessage& message, bool group, const std::optional<std::string>& last_sender,
-                          bool last_was_notice) const {
+                          bool last_was_notice, double photo_limit) const {
     const double font = page_.font_size;
     if (message.kind == "system") return notice_block(context_, message.text, font * 0.6);
     const bool own = folded_name(message.sender.value_or("")) == me_;
     const bool same_run = !last_was_notice && last_sender == message.sender;
     const std::string_view name = group && !own && !same_run && message.sender ? *message.sender : "";
-    return message_block(context_, message, own, name, same_run ? font * 0.2 : font * 0.6);
+    return message_block(context_, message, own, name, same_run ? font * 0.2 : font * 0.6, photo_limit);
   }
 
   void chapter_heading(Flow& flow, cairo_surface_t* surface, const std::string& month) const {
