@@ -180,7 +180,10 @@ void attachment_pieces(const BlockContext& c, BubbleBuilder& bubble, const BookA
   if (a.omitted) return bubble.chip(std::string("🚫 ") + std::string(t.media_omitted));
   const bool video = a.kind == "video";
   if (a.view_once) {
-    return bubble.chip(std::string(video ? "🎬 " : "📷 ") + std::string(video ? t.view_once_video : t.view_once_photo));
+    if (video) return bubble.chip("🎬 " + std::string(t.view_once_video));
+    if (a.kind == "image") return bubble.chip("📷 " + std::string(t.view_once_photo));
+    if (a.kind == "audio") return bubble.chip("🎤 " + std::string(t.view_once_audio));
+    return bubble.chip("① " + std::string(t.view_once_other));
   }
   const auto* bytes = media_named(c.memory, a.file_name);
   const auto missing = [&](std::string_view icon) {
@@ -218,8 +221,14 @@ void attachment_pieces(const BlockContext& c, BubbleBuilder& bubble, const BookA
 }
 
 std::string call_label(const BookTexts& t, const BookMessage::Call& call) {
-  if (call.video) return "📹 " + std::string(call.missed ? t.missed_video_call : t.video_call);
-  return "📞 " + std::string(call.missed ? t.missed_voice_call : t.voice_call);
+  if (call.video) {
+    const auto label = call.group ? (call.missed ? t.missed_group_video_call : t.group_video_call)
+                                  : (call.missed ? t.missed_video_call : t.video_call);
+    return "📹 " + std::string(label);
+  }
+  const auto label = call.group ? (call.missed ? t.missed_group_voice_call : t.group_voice_call)
+                                : (call.missed ? t.missed_voice_call : t.voice_call);
+  return "📞 " + std::string(label);
 }
 
 std::string votes_label(const BookTexts& t, long votes) {
@@ -324,7 +333,7 @@ Block message_block(const BlockContext& c, const BookMessage& message, bool own,
   bool sticker_only = false;
   if (message.attachment) attachment_pieces(c, bubble, *message.attachment, photo_limit, &sticker_only);
   if (message.deleted) {
-    bubble.text("🚫 " + std::string(t.deleted), c.colors.meta, m.font, PANGO_WEIGHT_NORMAL, PANGO_STYLE_ITALIC);
+    bubble.text("🚫 " + std::string(own ? t.deleted_own : t.deleted), c.colors.meta, m.font, PANGO_WEIGHT_NORMAL, PANGO_STYLE_ITALIC);
   } else if (message.waiting) {
     bubble.text("⏳ " + std::string(t.waiting), c.colors.meta, m.font, PANGO_WEIGHT_NORMAL, PANGO_STYLE_ITALIC);
   }

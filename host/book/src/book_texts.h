@@ -12,7 +12,8 @@ struct BookTexts {
   std::string_view contents;        // "Índice"
   std::string_view participants;    // "Participantes"
   std::string_view edited;          // "editado"
-  std::string_view deleted;         // "Se eliminó este mensaje"
+  std::string_view deleted;         // "Se eliminó este mensaje."
+  std::string_view deleted_own;     // "Eliminaste este mensaje."
   std::string_view waiting;         // "Esperando el mensaje"
   std::string_view media_omitted;   // "Multimedia no incluida en la exportación"
   std::string_view file_missing;    // "Archivo no encontrado:"
@@ -26,6 +27,8 @@ struct BookTexts {
   std::string_view file;
   std::string_view view_once_photo;
   std::string_view view_once_video;
+  std::string_view view_once_audio;
+  std::string_view view_once_other;
   std::string_view poll;
   std::string_view votes_one;       // "1 voto"
   std::string_view votes_many;      // "votos", after the number
@@ -34,6 +37,10 @@ struct BookTexts {
   std::string_view video_call;
   std::string_view missed_voice_call;
   std::string_view missed_video_call;
+  std::string_view group_voice_call;
+  std::string_view group_video_call;
+  std::string_view missed_group_voice_call;
+  std::string_view missed_group_video_call;
 };
 
 const BookTexts& texts_for(Language lang);
