@@ -96,8 +96,9 @@ describe('the memory book', () => {
       assert.ok(all.includes(text), text);
     }
     const images = execFileSync('pdfimages', ['-list', savePath], { encoding: 'utf8' })
-      .split('\n').slice(2).map((row) => row.trim().split(/\s+/)).filter((f) => f[2] === 'image' && Number(f[3]) > 40);
-    assert.equal(images.length, 1, 'the photo (the sticker is too small a picture to count)');
+      .split('\n').slice(2).map((row) => row.trim().split(/\s+/)).filter((f) => f[2] === 'image' && Number(f[4]) > 80);
+    // The photo; the sticker is a 16-pixel picture and each emoji a picture one line high.
+    assert.equal(images.length, 1, 'the photo');
     assert.ok(Number(images[0][12]) <= 301, `photo at ${images[0][12]} ppi`);
   });
 

@@ -429,13 +429,13 @@ void draw_block(cairo_t* cr, const BlockContext& c, const Block& block, double x
         cairo_fill(cr);
         set_color(cr, piece.color);
         cairo_move_to(cr, piece.x + inset, piece.y + inset * 0.6);
-        pango_cairo_show_layout(cr, piece.layout.get());
+        c.drawer.show(cr, piece.layout.get());
         break;
       }
       case Piece::Kind::text:
         set_color(cr, piece.color);
         cairo_move_to(cr, piece.x, piece.y);
-        pango_cairo_show_layout(cr, piece.layout.get());
+        c.drawer.show(cr, piece.layout.get());
         break;
     }
   }

@@ -13,6 +13,7 @@
 #include "book_texts.h"
 #include "kivora/unpack.h"
 #include "page_setup.h"
+#include "text_drawing.h"
 
 namespace book {
 
@@ -53,6 +54,7 @@ struct BlockContext {
   const BookTexts& texts;
   const kivora::UnpackedMemory& memory;
   bool photos = true;
+  TextDrawer& drawer;
 };
 
 // A message's bubble on its side; `name` is the sender shown above the text, empty for none. A photo is at most

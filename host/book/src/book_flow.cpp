@@ -24,7 +24,7 @@ void Flow::footer() {
   const double height = layout_height(layout.get());
   set_color(cr_, context_.colors.muted);
   cairo_move_to(cr_, (page.width - width) / 2, page.height - page.margin_bottom / 2 - height / 2);
-  pango_cairo_show_layout(cr_, layout.get());
+  context_.drawer.show(cr_, layout.get());
 }
 
 void Flow::break_page() {

@@ -65,7 +65,7 @@ class Typesetter {
         page_(page_setup(options.size)),
         colors_(book_colors(options.colors, options.dark)),
         texts_(texts_for(options.lang)),
-        context_{setter_, page_, colors_, texts_, memory, options.photos},
+        context_{setter_, page_, colors_, texts_, memory, options.photos, drawer_},
         messages_(messages),
         participants_(participants_of(memory)),
         me_(folded_name(options.me_sender)) {}
@@ -143,7 +143,7 @@ class Typesetter {
     if (cairo_t* cr = flow.cr()) {
       set_color(cr, colors_.ink);
       cairo_move_to(cr, page_.margin_x, flow.top());
-      pango_cairo_show_layout(cr, heading.get());
+      drawer_.show(cr, heading.get());
     }
     flow.advance(layout_height(heading.get()) + font * 1.5);
     const double row = font * 2;
@@ -166,7 +166,7 @@ class Typesetter {
       auto layout = setter_.layout(text, style, width);
       set_color(cr, color);
       cairo_move_to(cr, x, y);
-      pango_cairo_show_layout(cr, layout.get());
+      drawer_.show(cr, layout.get());
       y += layout_height(layout.get()) + after;
     };
     centred(options_.title, {kHeadingFamilies, font * 2.8, PANGO_WEIGHT_BOLD}, colors_.ink, font * 0.8);
@@ -209,7 +209,7 @@ class Typesetter {
     if (cairo_t* cr = flow.cr()) {
       set_color(cr, colors_.accent);
       cairo_move_to(cr, page_.margin_x, flow.top());
-      pango_cairo_show_layout(cr, layout.get());
+      drawer_.show(cr, layout.get());
       cairo_rectangle(cr, page_.margin_x, flow.top() + height + font * 0.3, page_.body_width(), 0.8);
       cairo_fill(cr);
       const std::string link = "page=" + std::to_string(flow.page_number());
@@ -229,9 +229,9 @@ class Typesetter {
     const double top = y + (row - text_h) / 2;
     set_color(cr, colors_.ink);
     cairo_move_to(cr, page_.margin_x, top);
-    pango_cairo_show_layout(cr, name.get());
+    drawer_.show(cr, name.get());
     cairo_move_to(cr, page_.margin_x + page_.body_width() - number_w, top);
-    pango_cairo_show_layout(cr, number.get());
+    drawer_.show(cr, number.get());
     // Dotted leader between the month and its page.
     const double from = page_.margin_x + name_w + font * 0.6;
     const double to = page_.margin_x + page_.body_width() - number_w - font * 0.6;
@@ -254,6 +254,7 @@ class Typesetter {
   BookColors colors_;
   const BookTexts& texts_;
   TextSetter setter_;
+  mutable TextDrawer drawer_;
   BlockContext context_;
   const ChatMessages& messages_;
   std::vector<std::string> participants_;

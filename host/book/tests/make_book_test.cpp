@@ -15,6 +15,40 @@ namespace {
 using namespace book::testing;
 using host::testing::TempDir;
 
+struct ListedImage {
+  int width = 0;
+  int height = 0;
+  double x_ppi = 0;
+  double y_ppi = 0;
+};
+
+// Every picture of the book: photos, stickers, and each colour emoji drawn as a picture one line high.
+std::vector<ListedImage> listed_images(const fs::path& pdf) {
+  std::vector<ListedImage> images;
+  std::istringstream list(command_output("pdfimages -list " + shell_quoted(pdf)));
+  std::string row;
+  std::getline(list, row);
+  std::getline(list, row);
+  while (std::getline(list, row)) {
+    std::istringstream fields(row);
+    std::string page, num, type;
+    ListedImage image;
+    std::string color, comp, bpc, enc, interp, object, id;
+    fields >> page >> num >> type >> image.width >> image.height >> color >> comp >> bpc >> enc >> interp >> object >>
+        id >> image.x_ppi >> image.y_ppi;
+    if (type == "image") images.push_back(image);
+  }
+  return images;
+}
+
+// Photos and stickers; an emoji's picture is one line of text high.
+std::vector<ListedImage> photos_of(const fs::path& pdf) {
+  auto images = listed_images(pdf);
+  std::erase_if(images, [](const ListedImage& i) { return i.height <= 80; });
+  return images;
+}
+
+
 class MakeBook : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -128,6 +162,11 @@ TEST_F(MakeBook, FirstAndLastMessagesAndEveryScriptArePrinted) {
     }
     EXPECT_TRUE(all.find(w) != std::string::npos || all.find(reversed) != std::string::npos) << word;
   }
+  // Colour emoji are pictures made at print resolution, not the PDF's 72 dpi glyph bitmaps.
+  const auto images = listed_images(pdf);
+  EXPECT_TRUE(std::any_of(images.begin(), images.end(), [](const ListedImage& i) {
+    return i.height <= 80 && i.x_ppi >= 250 && i.x_ppi <= 301;
+  }));
   const std::string fonts = command_output("pdffonts " + shell_quoted(pdf));
   for (const char* font : {"NotoSansArabic", "NotoSansHebrew", "NotoSansCJK"}) {
     EXPECT_NE(fonts.find(font), std::string::npos) << font << "\n" << fonts;
@@ -141,35 +180,9 @@ TEST_F(MakeBook, MissingAndUndecodablePhotosBecomeChipsNamingThem) {
   EXPECT_NE(all.find("IMG-20220604-WA0005.jpg (no se pudo mostrar)"), std::string::npos);
 }
 
-struct ListedImage {
-  int width = 0;
-  int height = 0;
-  double x_ppi = 0;
-  double y_ppi = 0;
-};
-
-std::vector<ListedImage> listed_images(const fs::path& pdf) {
-  std::vector<ListedImage> images;
-  std::istringstream list(command_output("pdfimages -list " + shell_quoted(pdf)));
-  std::string row;
-  std::getline(list, row);
-  std::getline(list, row);
-  while (std::getline(list, row)) {
-    std::istringstream fields(row);
-    std::string page, num, type;
-    ListedImage image;
-    std::string color, comp, bpc, enc, interp, object, id;
-    fields >> page >> num >> type >> image.width >> image.height >> color >> comp >> bpc >> enc >> interp >> object >>
-        id >> image.x_ppi >> image.y_ppi;
-    // Colour emoji come as small glyph images of their own; photos and stickers are larger.
-    if (type == "image" && image.width > 40 && image.height > 40) images.push_back(image);
-  }
-  return images;
-}
-
 TEST_F(MakeBook, PhotosAreUprightAndEmbeddedAtNoMoreThan300Dpi) {
   const auto pdf = make(options());
-  const auto images = listed_images(pdf);
+  const auto images = photos_of(pdf);
   ASSERT_EQ(images.size(), 3u) << command_output("pdfimages -list " + shell_quoted(pdf));
   for (const auto& image : images) {
     EXPECT_LE(image.x_ppi, 301) << image.width << "x" << image.height;
@@ -187,7 +200,7 @@ TEST_F(MakeBook, WithoutPhotosNoImageIsEmbeddedAndChipsStand) {
   auto o = options();
   o.photos = false;
   const auto pdf = make(o);
-  EXPECT_TRUE(listed_images(pdf).empty());
+  EXPECT_TRUE(photos_of(pdf).empty());
   const std::string all = command_output("pdftotext " + shell_quoted(pdf) + " -");
   EXPECT_NE(all.find("Foto"), std::string::npos);
   EXPECT_NE(all.find("Sticker"), std::string::npos);
