@@ -217,7 +217,8 @@ void attachment_pieces(const BlockContext& c, BubbleBuilder& bubble, const BookA
   const std::string name = a.title.empty() ? a.file_name : a.title;
   if (a.kind == "vcard") return bubble.chip("👤 " + std::string(t.contact) + " · " + stem(name));
   if (!bytes && a.title.empty()) return missing("📄");
-  bubble.chip(std::string(a.kind == "document" ? "📄 " : "📎 ") + name);
+  if (a.kind == "document") return bubble.chip("📄 " + name);
+  bubble.chip("📎 " + std::string(t.file) + " · " + name);
 }
 
 std::string call_label(const BookTexts& t, const BookMessage::Call& call) {

@@ -10,7 +10,7 @@ namespace {
 constexpr BookTexts kSpanish{
     "Índice", "Participantes", "editado", "Se eliminó este mensaje.", "Eliminaste este mensaje.",
     "Esperando este mensaje. Esto puede tomar tiempo.", "Multimedia no incluida en la exportación",
-    "Archivo no encontrado:", "no se pudo mostrar", "Foto", "Sticker", "Nota de voz", "Vídeo", "Documento",
+    "Archivo no encontrado:", "no se pudo mostrar", "Foto", "Sticker", "Nota de voz", "Vídeo",
     "Contacto", "Archivo", "Foto de visualización única", "Vídeo de visualización única",
     "Mensaje de voz de visualización única", "Archivo de visualización única", "Encuesta", "1 voto", "votos",
     "Ubicación", "Llamada de voz", "Videollamada", "Llamada de voz perdida", "Videollamada perdida",
@@ -19,7 +19,7 @@ constexpr BookTexts kSpanish{
 constexpr BookTexts kEnglish{
     "Contents", "Participants", "edited", "This message was deleted", "You deleted this message",
     "Waiting for this message. This may take a while.", "Media not included in the export", "File not found:",
-    "could not be shown", "Photo", "Sticker", "Voice message", "Video", "Document", "Contact", "File",
+    "could not be shown", "Photo", "Sticker", "Voice message", "Video", "Contact", "File",
     "View once photo", "View once video", "View once voice message", "View once media", "Poll", "1 vote", "votes",
     "Location", "Voice call", "Video call", "Missed voice call", "Missed video call", "Group voice call",
     "Group video call", "Missed group voice call", "Missed group video call"};

@@ -22,7 +22,6 @@ struct BookTexts {
   std::string_view sticker;
   std::string_view voice_note;
   std::string_view video;
-  std::string_view document;
   std::string_view contact;
   std::string_view file;
   std::string_view view_once_photo;

@@ -66,12 +66,15 @@ inline Media make_media(const fs::path& dir) {
   command_output(ff + "-f lavfi -i \"color=c=0xff3366:size=512x512,format=rgba,geq=r='255':g='40':b='90':a='if(lt(hypot(X-256,Y-256),200),255,0)'\" -frames:v 1 -c:v libwebp " +
                  shell_quoted(dir / "sticker.webp"));
   command_output(ff + "-f lavfi -i sine=frequency=440:duration=7 -c:a libopus " + shell_quoted(dir / "voice.opus"));
+  command_output(ff + "-f lavfi -i testsrc=size=160x120:rate=10:duration=3 -c:v libx264 -preset ultrafast -pix_fmt yuv420p " +
+                 shell_quoted(dir / "clip.mp4"));
   Media media;
   media.files["IMG-20220603-WA0001.jpg"] = with_exif_orientation(read_all(dir / "turned.jpg"), 6);
   media.files["IMG-20220604-WA0002.jpg"] = read_all(dir / "big.jpg");
   media.files["STK-20220604-WA0003.webp"] = read_all(dir / "sticker.webp");
   media.files["PTT-20220604-WA0004.opus"] = read_all(dir / "voice.opus");
   media.files["IMG-20220604-WA0005.jpg"] = "not a picture at all";
+  media.files["VID-20220604-WA0006.mp4"] = read_all(dir / "clip.mp4");
   return media;
 }
 
@@ -153,6 +156,7 @@ inline std::string sample_chat() {
   chat.add("2022-06-04T11:00:00", "Bruno", "media", "", ChatWriter::attachment("IMG-20220604-WA0002.jpg", "image"));
   chat.add("2022-06-04T11:01:00", "Carla", "media", "", ChatWriter::attachment("STK-20220604-WA0003.webp", "sticker"));
   chat.add("2022-06-04T11:02:00", "Bruno", "media", "", ChatWriter::attachment("PTT-20220604-WA0004.opus", "audio"));
+  chat.add("2022-06-04T11:02:30", "Carla", "media", "", ChatWriter::attachment("VID-20220604-WA0006.mp4", "video"));
   chat.add("2022-06-04T11:03:00", "Ana", "media", "", ChatWriter::attachment("IMG-20220604-WA0099.jpg", "image"));
   chat.add("2022-06-04T11:04:00", "Ana", "media", "", ChatWriter::attachment("IMG-20220604-WA0005.jpg", "image"));
   chat.add("2022-06-04T11:05:00", "Carla", "text", "", [](auto& w) {

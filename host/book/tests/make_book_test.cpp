@@ -148,7 +148,7 @@ TEST_F(MakeBook, FirstAndLastMessagesAndEveryScriptArePrinted) {
   const std::string all = command_output("pdftotext " + shell_quoted(pdf) + " -");
   for (const char* needle : {kFirstText, kLastText, kJapanese, "Qué alegría", "Ana creó el grupo «Los tres»",
                              "Se eliminó este mensaje", "Encuesta: ¿Dónde cenamos?", "Pizzería — 2 votos",
-                             "Videollamada perdida", "Nota de voz · 0:07", "3 de junio de 2022"}) {
+                             "Videollamada perdida", "Nota de voz · 0:07", "Vídeo · 0:03 · VID-20220604-WA0006.mp4", "3 de junio de 2022"}) {
     EXPECT_NE(all.find(needle), std::string::npos) << needle;
   }
   // Right-to-left words come out of pdftotext in either order of their letters; the letters must be there.
