@@ -197,7 +197,8 @@ class Typesetter {
     if (message.kind == "system") return notice_block(context_, message.text, font * 0.6);
     const bool own = folded_name(message.sender.value_or("")) == me_;
     const bool same_run = !last_was_notice && last_sender == message.sender;
-    const std::string_view name = group && !own && !same_run && message.sender ? *message.sender : "";
+    const std::string_view name =
+        group && !own && !same_run && message.sender ? std::string_view(*message.sender) : std::string_view();
     return message_block(context_, message, own, name, same_run ? font * 0.2 : font * 0.6, photo_limit);
   }
 
