@@ -70,7 +70,7 @@ std::vector<std::string> texts_of(const kivora::UnpackedMemory& memory) {
   chat.Parse(reinterpret_cast<const char*>(memory.chat.data()), memory.chat.size());
   std::vector<std::string> texts;
   for (const auto& message : chat["messages"].GetArray()) {
-    const auto it = message.FindMember("text");
+    auto it = message.FindMember("text");
     if (it != message.MemberEnd() && it->value.IsString()) texts.emplace_back(it->value.GetString());
   }
   return texts;

@@ -22,7 +22,7 @@ std::string invalid(std::string_view key, std::string_view expected) {
 
 // The optional string member `key`; an error text when present with another type.
 std::optional<std::string> text_member(const rapidjson::Value& object, const char* key, std::string& into) {
-  const auto it = object.FindMember(key);
+  auto it = object.FindMember(key);
   if (it == object.MemberEnd() || it->value.IsNull()) return std::nullopt;
   if (!it->value.IsString()) return invalid(key, "a string");
   into.assign(it->value.GetString(), it->value.GetStringLength());
@@ -40,8 +40,9 @@ kivora::Result<StartRequest> read_request(std::string_view args_json) {
   if (args.HasParseError() || !args.IsObject()) {
     return kivora::fail("invalid args for command `book_start`: expected a JSON object");
   }
-  const auto member = args.FindMember("request");
-  if (member == args.MemberEnd() || !member->value.IsObject()) return kivora::fail(invalid("request", "an object"));
+  const rapidjson::Value& root = args;
+  auto member = root.FindMember("request");
+  if (member == root.MemberEnd() || !member->value.IsObject()) return kivora::fail(invalid("request", "an object"));
   const auto& request = member->value;
   StartRequest start;
   auto& o = start.options;
@@ -64,11 +65,11 @@ kivora::Result<StartRequest> read_request(std::string_view args_json) {
   if (!o.from.empty() && !is_month_text(o.from)) return kivora::fail(invalid("from", "a month YYYY-MM"));
   if (!o.to.empty() && !is_month_text(o.to)) return kivora::fail(invalid("to", "a month YYYY-MM"));
   o.dark = appearance == "dark";
-  if (const auto photos = request.FindMember("photos"); photos != request.MemberEnd()) {
+  if (auto photos = request.FindMember("photos"); photos != request.MemberEnd()) {
     if (!photos->value.IsBool()) return kivora::fail(invalid("photos", "a boolean"));
     o.photos = photos->value.GetBool();
   }
-  if (const auto colors = request.FindMember("colors"); colors != request.MemberEnd() && colors->value.IsObject()) {
+  if (auto colors = request.FindMember("colors"); colors != request.MemberEnd() && colors->value.IsObject()) {
     for (const auto& color : colors->value.GetObject()) {
       if (color.value.IsString()) {
         o.colors[std::string(color.name.GetString(), color.name.GetStringLength())] =

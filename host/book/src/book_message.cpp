@@ -9,23 +9,23 @@ namespace book {
 namespace {
 
 std::string string_member(const rapidjson::Value& object, const char* name) {
-  const auto it = object.FindMember(name);
+  auto it = object.FindMember(name);
   if (it == object.MemberEnd() || !it->value.IsString()) return {};
   return {it->value.GetString(), it->value.GetStringLength()};
 }
 
 bool true_member(const rapidjson::Value& object, const char* name) {
-  const auto it = object.FindMember(name);
+  auto it = object.FindMember(name);
   return it != object.MemberEnd() && it->value.IsBool() && it->value.GetBool();
 }
 
 double number_member(const rapidjson::Value& object, const char* name) {
-  const auto it = object.FindMember(name);
+  auto it = object.FindMember(name);
   return it != object.MemberEnd() && it->value.IsNumber() ? it->value.GetDouble() : 0.0;
 }
 
 const rapidjson::Value* object_member(const rapidjson::Value& object, const char* name) {
-  const auto it = object.FindMember(name);
+  auto it = object.FindMember(name);
   return it != object.MemberEnd() && it->value.IsObject() ? &it->value : nullptr;
 }
 
@@ -48,7 +48,8 @@ std::optional<BookMessage> parse_message(std::string_view json) {
   BookMessage message;
   message.ts = string_member(doc, "ts");
   if (message.ts.size() < 10) return std::nullopt;
-  if (const auto it = doc.FindMember("sender"); it != doc.MemberEnd() && it->value.IsString()) {
+  const rapidjson::Value& root = doc;
+  if (auto it = root.FindMember("sender"); it != root.MemberEnd() && it->value.IsString()) {
     message.sender.emplace(it->value.GetString(), it->value.GetStringLength());
   }
   message.kind = string_member(doc, "kind");
@@ -72,7 +73,7 @@ std::optional<BookMessage> parse_message(std::string_view json) {
   if (const auto* poll = object_member(doc, "poll")) {
     BookMessage::Poll p;
     p.question = string_member(*poll, "question");
-    if (const auto it = poll->FindMember("options"); it != poll->MemberEnd() && it->value.IsArray()) {
+    if (auto it = poll->FindMember("options"); it != poll->MemberEnd() && it->value.IsArray()) {
       for (const auto& option : it->value.GetArray()) {
         if (!option.IsObject()) continue;
         p.options.push_back({string_member(option, "text"), static_cast<long>(number_member(option, "votes"))});

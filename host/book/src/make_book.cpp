@@ -36,7 +36,7 @@ struct CairoDeleter {
 };
 
 std::string string_member(const rapidjson::Value& object, const char* name) {
-  const auto it = object.FindMember(name);
+  auto it = object.FindMember(name);
   if (it == object.MemberEnd() || !it->value.IsString()) return {};
   return {it->value.GetString(), it->value.GetStringLength()};
 }
@@ -46,8 +46,9 @@ std::vector<std::string> participants_of(const kivora::UnpackedMemory& memory) {
   manifest.Parse(reinterpret_cast<const char*>(memory.manifest.data()), memory.manifest.size());
   std::vector<std::string> names;
   if (manifest.HasParseError() || !manifest.IsObject()) return names;
-  const auto it = manifest.FindMember("participants");
-  if (it == manifest.MemberEnd() || !it->value.IsArray()) return names;
+  const rapidjson::Value& root = manifest;
+  auto it = root.FindMember("participants");
+  if (it == root.MemberEnd() || !it->value.IsArray()) return names;
   for (const auto& name : it->value.GetArray()) {
     if (name.IsString()) names.emplace_back(name.GetString(), name.GetStringLength());
   }
