@@ -11,7 +11,8 @@ APT_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libfuzzer-14-dev
   libwebkit2gtk-4.1-dev libx11-dev webkit2gtk-driver xvfb xauth
-  librsvg2-bin icoutils fonts-noto-color-emoji fonts-noto-core fonts-noto-cjk poppler-utils
+  librsvg2-bin icoutils fonts-noto-color-emoji fonts-noto-core fonts-noto-cjk
+  libpango1.0-dev libcairo2-dev libgdk-pixbuf-2.0-dev webp-pixbuf-loader fonts-dejavu-core poppler-utils
   locales-all
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav gstreamer1.0-alsa
   ffmpeg opus-tools sox libsox-fmt-base zip

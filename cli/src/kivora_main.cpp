@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "book_command.h"
 #include "extract.h"
 #include "host/memory_commands.h"
 #include "host/memory_loader.h"
@@ -13,12 +15,18 @@ namespace {
 constexpr std::string_view kHelp =
     "Usage: kivora open FILE\n"
     "  or:  kivora extract FILE DIR\n"
+    "  or:  kivora book FILE OUT.pdf [--size a5|a4|letter] [--from YYYY-MM] [--to YYYY-MM] [--no-photos] [--lang es|en]\n"
     "  or:  kivora --help | --version\n"
     "\n"
     "  open     opens a memory file and prints the open result (JSON: id, manifest, chat, media, themes)\n"
     "           on one line of standard output; on failure prints the error text on standard error.\n"
     "  extract  writes manifest.json, chat.json and every media file (under DIR/media/) of a memory file.\n"
     "           Media names that would land outside DIR are refused before anything is written.\n"
+    "  book     typesets the chat as a PDF book: a cover, the contents, a chapter per month with its\n"
+    "           messages as bubbles, photos and stickers. --size picks the page (default a5), --from and\n"
+    "           --to the first and last month printed (default the whole chat), --no-photos leaves photos\n"
+    "           and stickers out, --lang the book's language (default es). OUT.pdf is replaced only once\n"
+    "           the book is complete; on failure no file is left.\n"
     "\n"
     "The master key (64 hexadecimal characters) is read from the environment variable KIVORA_MASTER_KEY,\n"
     "or else from the first line of $XDG_CONFIG_HOME/kivorachat/master-key (default ~/.config/...).\n"
@@ -69,5 +77,13 @@ int main(int argc, char** argv) {
   }
   if (command == "open" && argc == 3) return run_open(argv[2]);
   if (command == "extract" && argc == 4) return run_extract(argv[2], argv[3]);
+  if (command == "book") {
+    const auto request = kivora_cli::parse_book_arguments(std::vector<std::string>(argv + 2, argv + argc));
+    if (!request) {
+      std::fprintf(stderr, "kivora: %s\n", request.error().c_str());
+      return usage_error();
+    }
+    return kivora_cli::run_book(*request);
+  }
   return usage_error();
 }

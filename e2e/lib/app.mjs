@@ -16,8 +16,8 @@
 //   App
 //     .driver             the selenium WebDriver session (the real window `main`)
 //     .home, .dataDir, .downloadsDir, .configDir   the temporary HOME and the app's folders inside it
-//     .openedUris()       the addresses the app asked the default browser to open: a test HOME's default browser
-//                         only notes them
+//     .openedUris()       the addresses the app asked the default browser (or PDF viewer) to open: a test HOME's
+//                         default browser and PDF viewer only note them
 //     .invoke(cmd, args)  -> { ok: true, value } | { ok: false, error }  through window.kivoraHost.invoke
 //     .script(fn, ...args)       run a function in the page (synchronous result)
 //     .until(fn, what, ...args)  poll a page function until it gives a truthy value (see waitFor)
@@ -232,7 +232,7 @@ function display() {
 /** Where the HOME's default browser writes each address it is asked to open, one a line. */
 const OPENED_URIS = 'opened-uris.txt';
 
-// The default web browser of a test HOME: it opens nothing and notes each address it was given.
+// The default web browser and PDF viewer of a test HOME: it opens nothing and notes each address it was given.
 function installTestBrowser(home) {
   const program = path.join(home, 'test-browser.sh');
   fs.writeFileSync(program, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${path.join(home, OPENED_URIS)}'\n`, { mode: 0o755 });
@@ -240,10 +240,11 @@ function installTestBrowser(home) {
   fs.mkdirSync(applications, { recursive: true });
   fs.writeFileSync(path.join(applications, 'kivora-test-browser.desktop'), [
     '[Desktop Entry]', 'Type=Application', 'Name=Test browser', `Exec=${program} %u`, 'NoDisplay=true',
-    'MimeType=x-scheme-handler/http;x-scheme-handler/https;', '',
+    'MimeType=x-scheme-handler/http;x-scheme-handler/https;application/pdf;', '',
   ].join('\n'));
   fs.writeFileSync(path.join(home, '.config', 'mimeapps.list'), [
-    '[Default Applications]', 'x-scheme-handler/http=kivora-test-browser.desktop', 'x-scheme-handler/https=kivora-test-browser.desktop', '',
+    '[Default Applications]', 'x-scheme-handler/http=kivora-test-browser.desktop', 'x-scheme-handler/https=kivora-test-browser.desktop',
+    'application/pdf=kivora-test-browser.desktop', '',
   ].join('\n'));
 }
 

@@ -28,7 +28,7 @@ changelog_version=$(dpkg-parsechangelog -l "$changelog" -S Version)
 [[ -n $(field Section) && -n $(field Maintainer) ]] || fail "Section or Maintainer missing"
 depends=$(field Depends)
 for needed in libc6 libwebkit2gtk-4.1-0 libsodium23 gstreamer1.0-plugins-base gstreamer1.0-plugins-good \
-  gstreamer1.0-libav; do
+  gstreamer1.0-libav webp-pixbuf-loader fonts-dejavu-core; do
   [[ ",$depends," == *[\ ,]$needed[\ ,\(]* ]] || fail "Depends lacks $needed: $depends"
 done
 # The faces that draw the scripts chats are written in.

@@ -10,11 +10,14 @@
 #include "app/command_line.h"
 #include "app/embedded_page.h"
 #include "app/startup_file.h"
+#include "book/book_commands.h"
 #include "host/export_commands.h"
 #include "host/media_scheme.h"
 #include "host/memory_commands.h"
 #include "shell/builder.h"
 #include "shell/config_thread.h"
+#include "shell/dialogs.h"
+#include "shell/launcher.h"
 #include "shell/plugins.h"
 
 namespace app {
@@ -46,11 +49,27 @@ shell::SchemeResponse serve(const shell::State& state, std::string_view uri) {
   return response;
 }
 
+book::BookPlatform book_platform(shell::State& state) {
+  book::BookPlatform platform;
+  platform.pick_save_path = [&state](const std::string& suggested) -> std::optional<std::string> {
+    auto* dialogs = state.get<shell::Dialogs>();
+    if (!dialogs) return std::nullopt;
+    return dialogs->pick_save_path({{"PDF", {"pdf"}}}, suggested);
+  };
+  platform.open_with_default = shell::open_with_default_application;
+  return platform;
+}
+
 std::optional<shell::Outcome> invoke(shell::State& state, std::string_view command, std::string_view args) {
   auto* opened = state.get<host::Opened>();
   if (!opened) return std::nullopt;
   auto result = host::handle_memory_command(*opened, command, args);
   if (!result) result = host::handle_export_command(*opened, command, args);
+  if (!result) {
+    if (auto* books = state.get<book::BookJobs>()) {
+      result = book::handle_book_command(*books, *opened, book_platform(state), command, args);
+    }
+  }
   if (!result) return std::nullopt;
   if (!result->ok()) return shell::Outcome::failure(result->error());
   return shell::Outcome::success(std::move(*result).value());
@@ -70,6 +89,7 @@ int run(int argc, char** argv) {
   shell::Builder builder;
   builder.plugin(shell::dialog_plugin()).plugin(shell::fs_plugin()).plugin(startup_file_plugin(line.startup_file));
   builder.manage(std::make_shared<host::Opened>());
+  builder.manage(std::make_shared<book::BookJobs>());
   builder.register_uri_scheme("kivora", serve);
   builder.invoke_handler(invoke);
 
