@@ -1,6 +1,6 @@
-// The memory book in the real desktop app: the page's book maker's commands make the PDF off the interface
-// thread, report its pages, save it through the host's save dialog and open it with the default viewer; the
-// saved book is read back with poppler's tools.
+// The memory book in the real desktop app: the chat info's book sheet, and the page's book maker's commands
+// that make the PDF off the interface thread, report its pages, save it through the host's save dialog and open
+// it with the default viewer; the saved book is read back with poppler's tools.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -63,7 +63,7 @@ before(async () => {
     media: { 'foto.png': png(1200, 800, [217, 168, 108]), 'pegatina.webp': WEBP },
   });
   savePath = path.join(tempDir('kivora-book-save-'), 'libro.pdf');
-  app = await launchApp({ env: { LANG: 'es_ES.UTF-8', LANGUAGE: 'es_ES', KIVORA_TEST_SAVE_FILE: savePath } });
+  app = await launchApp({ env: { LANG: 'es_ES.UTF-8', LANGUAGE: 'es_ES', KIVORA_TEST_SAVE_FILE: savePath, KIVORA_TEST_OPEN_FILE: memory } });
   const opened = await app.invoke('open_kivora_path', { path: memory });
   assert.ok(opened.ok, opened.error);
   memoryId = opened.value.id;
@@ -79,6 +79,25 @@ const request = () => ({
 });
 
 describe('the memory book', () => {
+  it('is made from the chat info\'s book sheet, with its pages counted as it goes, and saved', async () => {
+    await app.until(() => document.querySelector('.kv-open') !== null, 'the home screen');
+    await app.script(() => document.querySelector('.kv-open').click());
+    await app.until(() => document.querySelector('#m102') !== null, 'the whole conversation');
+    await app.script(() => document.querySelector('.chat-header .hbtn.info').click());
+    await app.until(() => document.querySelector('.book-open') !== null, 'the book button');
+    await app.script(() => document.querySelector('.book-open').click());
+    await app.until(() => document.querySelector('.book-sheet .book-make:not([disabled])') !== null, 'the book sheet');
+    await app.script(() => document.querySelector('.book-sheet .book-make').click());
+    const saved = await app.until(() => document.querySelector('.book-sheet .book-saved')?.textContent, 'the saved notice');
+    assert.ok(saved.includes(savePath), saved);
+    assert.ok(await app.script(() => document.querySelector('.book-sheet .book-open-saved') !== null), 'an offer to open it');
+    const info = execFileSync('pdfinfo', [savePath], { encoding: 'utf8' });
+    // A5 is the sheet's first choice.
+    assert.match(info, /Page size:\s+419\.52\d* x 595\.27\d* pts/);
+    assert.match(pdftext(savePath, 1), /Ana y Luis/);
+    fs.rmSync(savePath);
+  });
+
   it('is made by the host with its pages counted, then saved where the save dialog says', async () => {
     const made = await makeBook(request(), true);
     assert.equal(made.error, undefined);

@@ -205,7 +205,8 @@ function attachmentPiece(att: Attachment, ctx: BlockContext): HTMLElement {
       img.className = att.kind === 'image' ? 'book-photo' : 'book-sticker-img';
       img.alt = label;
       img.dataset.name = att.fileName;
-      img.src = url;
+      // Loaded when the stretch's media are readied: a file still inside its archive is made first.
+      img.dataset.src = url;
       return img;
     }
     case 'audio':

@@ -3,6 +3,7 @@
 // videos' lengths read, so that what is measured is what prints.
 import type { Locale } from '../records';
 import { formatDuration, usableLength } from '../chat/duration';
+import { loadableUrl } from '../media/onDemand';
 import { unreadablePhoto } from './printBlocks';
 
 /** Pixels per printed inch that photos keep at most. */
@@ -38,6 +39,8 @@ export async function readyMedia(stage: HTMLElement, work: MediaWork): Promise<v
 
 async function readyImage(img: HTMLImageElement, work: MediaWork): Promise<void> {
   try {
+    img.src = await loadableUrl(img.dataset.src ?? '');
+    delete img.dataset.src;
     await img.decode();
   } catch {
     img.replaceWith(unreadablePhoto(img.dataset.name ?? '', work.lang));
@@ -96,9 +99,15 @@ export async function limitResolution(img: HTMLImageElement, work: Pick<MediaWor
   }
 }
 
-function readyLength(chip: HTMLElement): Promise<void> {
-  const url = chip.dataset.lengthOf!;
+async function readyLength(chip: HTMLElement): Promise<void> {
+  const given = chip.dataset.lengthOf!;
   delete chip.dataset.lengthOf;
+  let url: string;
+  try {
+    url = await loadableUrl(given);
+  } catch {
+    return;
+  }
   return new Promise((resolve) => {
     const probe = document.createElement('video');
     const done = (seconds: number | null) => {

@@ -1,6 +1,7 @@
 // Host mode: the library home and the chat view over the memories opened in this run.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { Locale } from '../records';
+import { hostBookMaker } from '../book/hostBookMaker';
 import { ChatView } from '../chat/ChatView';
 import { initialLocale, pageStorage, storeLocale } from '../i18n/locale';
 import { LibraryHome } from '../library/LibraryHome';
@@ -138,6 +139,7 @@ export function DesktopShell() {
       onSettings={viewerSettings.update}
       onBack={onBack}
       memoryId={active.id}
+      bookMaker={hostBookMaker}
     />
   );
 }
