@@ -4,6 +4,7 @@
 
 namespace {
 
+#ifdef __linux__  // reads the stack size back with a GNU call
 TEST(RunOnThreadWithStack, RunsOnAThreadWithTheRequestedStack) {
   constexpr std::size_t kStack = 8 * 1024 * 1024;
   shell::ThreadError error = shell::ThreadError::cannot_create;
@@ -24,6 +25,7 @@ TEST(RunOnThreadWithStack, RunsOnAThreadWithTheRequestedStack) {
   EXPECT_GE(result->first, kStack);
   EXPECT_FALSE(result->second);
 }
+#endif
 
 TEST(RunOnThreadWithStack, ReportsAThreadThatCannotBeCreated) {
   shell::ThreadError error = shell::ThreadError::none;

@@ -1,6 +1,8 @@
 #include "shell/plugins.h"
 
 #include <gtest/gtest.h>
+
+#include "temp_folder.h"
 #include <stdlib.h>
 
 #include <fstream>
@@ -21,8 +23,7 @@ std::string read(const fs::path& path) {
 class PluginsTest : public testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/shell-plugins-XXXXXX";
-    base_ = mkdtemp(tmpl);
+    base_ = shell::testing::make_temp_folder("shell-plugins-");
     root_ = base_ / "app.kivorachat.desktop";
     fs::create_directories(root_);
     fs::create_directories(base_ / "picked");
@@ -73,7 +74,7 @@ TEST_F(PluginsTest, WritesReadsAndRemovesInsideTheDataFolder) {
   expect_ok(call("fs.exists", R"({"path":"kivoras/a.bin"})"), "false");
   // Only the final files remain: atomic writes leave no temporary siblings.
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(root_ / "kivoras")) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(root_ / "kivoras")) names.push_back(entry.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"index.json"});
 }
 
