@@ -10,6 +10,8 @@
 #include "host/memory_id.h"
 #include "memory_fixtures.h"
 #include "run_kivora.h"
+#include "shell/platform/os_error.h"
+#include "shell/platform/utf8_path.h"
 
 namespace {
 
@@ -29,7 +31,10 @@ std::vector<std::string> files_under(const fs::path& root) {
   std::vector<std::string> files;
   if (!fs::exists(root)) return files;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_directory()) files.push_back(fs::relative(entry.path(), root).generic_string());
+    if (!entry.is_directory()) {
+      const auto name = fs::relative(entry.path(), root).generic_u8string();
+      files.emplace_back(name.begin(), name.end());
+    }
   }
   std::sort(files.begin(), files.end());
   return files;
@@ -84,7 +89,11 @@ TEST_F(KivoraCli, OpenFailuresPrintOnlyTheErrorText) {
 
   const CliRun missing = run_kivora({"open", path + ".nope"});
   EXPECT_EQ(missing.exit_code, 1);
+#ifdef _WIN32
+  EXPECT_EQ(missing.err, "no se pudo leer el archivo: " + shell::platform::os_error_detail(2) + "\n");
+#else
   EXPECT_EQ(missing.err, "no se pudo leer el archivo: No such file or directory (os error 2)\n");
+#endif
 
   host::testing::ScopedEnv bad_key("KIVORA_MASTER_KEY", "not a key");
   const CliRun not_hex = run_kivora({"open", path});
@@ -109,7 +118,7 @@ TEST_F(KivoraCli, ExtractWritesManifestChatAndMediaWithSubFolders) {
                                                          "media/sub/deep/x.pdf", "media/voice/caf\xC3\xA9 1.ogg"}));
   EXPECT_EQ(slurp(out / "manifest.json"), R"({"title":"T"})");
   EXPECT_EQ(slurp(out / "chat.json"), R"({"messages":[]})");
-  EXPECT_EQ(slurp(out / "media" / "voice" / "caf\xC3\xA9 1.ogg"), "ogg");
+  EXPECT_EQ(slurp(out / "media" / "voice" / shell::platform::utf8_path("caf\xC3\xA9 1.ogg")), "ogg");
   EXPECT_EQ(slurp(out / "media" / "sub" / "deep" / "x.pdf"), "pdf");
 }
 
@@ -133,6 +142,7 @@ TEST_F(KivoraCli, ExtractRefusesNamesThatLeaveTheFolderAndWritesNothing) {
   }
 }
 
+#ifndef _WIN32  // libstdc++ makes no links on Windows
 TEST_F(KivoraCli, ExtractDoesNotFollowSymbolicLinksOutOfTheFolder) {
   const fs::path outside = dir_.path() / "outside";
   const fs::path out = dir_.path() / "out";
@@ -145,5 +155,6 @@ TEST_F(KivoraCli, ExtractDoesNotFollowSymbolicLinksOutOfTheFolder) {
   EXPECT_NE(run.err.find("media/a.jpg"), std::string::npos) << run.err;
   EXPECT_TRUE(files_under(outside).empty());
 }
+#endif
 
 }  // namespace

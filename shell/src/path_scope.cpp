@@ -27,6 +27,7 @@ PathScope::Resolved PathScope::resolve(std::string_view requested, Access access
 #ifdef _WIN32
   // A stream ("x.json:hidden") or a device ("NUL", "COM1.txt") is not a file of the folder, wherever it points.
   for (const auto& part : asked.relative_path()) {
+    if (part == "." || part == "..") continue;
     if (auto fault = platform::windows_name_fault(platform::utf8_text(part))) {
       return {false, {}, "path not allowed: " + std::string(requested) + ": " + *fault};
     }

@@ -27,6 +27,7 @@ TEST(RunOnThreadWithStack, RunsOnAThreadWithTheRequestedStack) {
 }
 #endif
 
+#ifdef __linux__  // winpthreads takes any stack size
 TEST(RunOnThreadWithStack, ReportsAThreadThatCannotBeCreated) {
   shell::ThreadError error = shell::ThreadError::none;
   bool ran = false;
@@ -36,5 +37,6 @@ TEST(RunOnThreadWithStack, ReportsAThreadThatCannotBeCreated) {
   EXPECT_FALSE(result);
   EXPECT_FALSE(ran);
 }
+#endif
 
 }  // namespace
