@@ -22,9 +22,9 @@ using kivora::packer::stored;
 using kivora::packer::text;
 
 std::string write_memory(const TempDir& dir, std::string_view name, kivora::ByteView bytes) {
-  const auto path = dir.path() / name;
+  const auto path = dir.path() / shell::platform::utf8_path(name);
   host::testing::write_file(path, bytes);
-  return path.string();
+  return shell::platform::utf8_text(path);
 }
 
 std::vector<std::string> files_under(const fs::path& root) {
@@ -76,6 +76,21 @@ TEST_F(KivoraCli, OpenPrintsTheOpenResultOnStandardOutput) {
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, R"({"id":")" + host::memory_id(file) +
                          R"(","manifest":{"title":"T"},"chat":{"messages":[]},"media":["a.jpg"],"themes":[]})"
+                         "\n");
+}
+
+// A name outside any ANSI code page, and a file whose sealed bytes hold CR LF pairs and ^Z: a program that reads
+// names in the ANSI code page, or files in text mode, fails here on Windows.
+TEST_F(KivoraCli, OpenReadsAnyFileNameAndEveryByte) {
+  const std::string media(8192, '\x1a');
+  const auto file = host::testing::small_memory(R"({"title":"T"})", R"({"messages":[]})", {{"a.bin", media}});
+  const std::string_view sealed(reinterpret_cast<const char*>(file.data()), file.size());
+  ASSERT_NE(sealed.find('\x1a'), std::string_view::npos);
+  const CliRun run = run_kivora({"open", write_memory(dir_, "memoria \xC3\xB1 \xF0\x9F\x98\x80.kivora", file)});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, R"({"id":")" + host::memory_id(file) +
+                         R"(","manifest":{"title":"T"},"chat":{"messages":[]},"media":["a.bin"],"themes":[]})"
                          "\n");
 }
 

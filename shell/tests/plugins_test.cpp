@@ -12,6 +12,7 @@
 #include "shell/json.h"
 #include "shell/path_scope.h"
 #include "shell/platform/os_error.h"
+#include "shell/platform/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -78,6 +79,13 @@ TEST_F(PluginsTest, WritesReadsAndRemovesInsideTheDataFolder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(root_ / "kivoras")) names.push_back(entry.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"index.json"});
+}
+
+TEST_F(PluginsTest, NamesKeepEveryCharacter) {
+  expect_ok(call("fs.write_text_file", R"({"path":"memoria ñ 😀.json","contents":"[]"})"), "null");
+  EXPECT_EQ(read(root_ / shell::platform::utf8_path("memoria ñ 😀.json")), "[]");
+  expect_ok(call("fs.exists", R"({"path":"memoria ñ 😀.json"})"), "true");
+  expect_ok(call("fs.read_text_file", R"({"path":"memoria ñ 😀.json"})"), R"("[]")");
 }
 
 TEST_F(PluginsTest, FailuresAreTextsNamingTheProblem) {
