@@ -23,3 +23,5 @@ add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WIN
 
 # How a Windows program under wine names a file of this machine: wine's drive Z: is the Unix root.
 set(KIVORA_WINDOWS_PATH_PREFIX "Z:")
+# The Linux build whose output the Windows programs must match byte for byte.
+set(KIVORA_LINUX_BUILD ${PROJECT_SOURCE_DIR}/build CACHE PATH "the Linux build folder (default preset)")
