@@ -47,16 +47,24 @@ export PATH="$PATH" CC=$host-gcc-posix AR=$host-gcc-ar-posix RANLIB=$host-gcc-ra
 cmake_cross=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix"
              -DBUILD_SHARED_LIBS=OFF)
 
-# libsodium: its release tarball in Debian carries no configure script; Debian regenerates it too.
-sodium=$(source_dir libsodium)
-(cd "$sodium" && autoreconf -fi >>"$log" 2>&1 &&
-  ./configure --host=$host --prefix="$prefix" --disable-shared --enable-static --disable-dependency-tracking \
-    >>"$log" 2>&1 &&
-  make -C src -j "$jobs" >>"$log" 2>&1 && make -C src install >>"$log" 2>&1 && make install-pkgconfigDATA >>"$log" 2>&1)
-# The static library's users must not ask for it from a DLL.
-sed -i 's/^Cflags: \(.*\)$/Cflags: \1 -DSODIUM_STATIC=1/' "$prefix/lib/pkgconfig/libsodium.pc"
+# libsodium: its release tarball in Debian carries no configure script; Debian regenerates it too. Its
+# single-threaded autoreconf and configure run beside the other libraries' builds.
+build_sodium() {
+  local sodium
+  sodium=$(source_dir libsodium)
+  cd "$sodium"
+  autoreconf -fi
+  ./configure --host=$host --prefix="$prefix" --disable-shared --enable-static --disable-dependency-tracking
+  make -C src -j "$jobs"
+  make -C src install
+  make install-pkgconfigDATA
+  # The static library's users must not ask for it from a DLL.
+  sed -i 's/^Cflags: \(.*\)$/Cflags: \1 -DSODIUM_STATIC=1/' "$prefix/lib/pkgconfig/libsodium.pc"
+}
+( set -e; build_sodium ) >"$work/sodium.log" 2>&1 &
+sodium_pid=$!
 
-# minizip: the two files the reader and writer need, built as Debian's libminizip is.
+# minizip: the files the reader and the writer need, built as Debian's libminizip is.
 minizip=$(source_dir minizip)
 mkdir -p "$work/minizip" "$prefix/include/minizip"
 for c in ioapi unzip zip; do
@@ -102,6 +110,12 @@ cmake -S /usr/src/googletest -B "$work/googletest" "${cmake_cross[@]}" -DBUILD_G
   >>"$log" 2>&1
 cmake --build "$work/googletest" -j "$jobs" >>"$log" 2>&1
 cmake --install "$work/googletest" >>"$log" 2>&1
+
+if ! wait "$sodium_pid"; then
+  echo "windows-deps: libsodium failed; the end of $work/sodium.log:" >&2
+  tail -n 30 "$work/sodium.log" >&2
+  exit 1
+fi
 
 rm -rf "$work"
 touch "$stamp"
