@@ -64,20 +64,22 @@ build_sodium() {
 ( set -e; build_sodium ) >"$work/sodium.log" 2>&1 &
 sodium_pid=$!
 
-# minizip: the files the reader and the writer need, built as Debian's libminizip is.
+# minizip: the files the readers and the writer need, built as Debian's libminizip is; static, so its users link
+# zlib too.
 minizip=$(source_dir minizip)
 mkdir -p "$work/minizip" "$prefix/include/minizip"
-for c in ioapi unzip zip; do
+# iowin32 opens archives by their wide (UTF-8) names, which fopen cannot do on Windows.
+for c in ioapi iowin32 unzip zip; do
   $CC -O2 -c "$minizip/$c.c" -o "$work/minizip/$c.o" -I/usr/$host/include >>"$log" 2>&1
 done
 $AR rcs "$prefix/lib/libminizip.a" "$work"/minizip/*.o
-cp "$minizip"/{ioapi,unzip,zip,crypt}.h "$prefix/include/minizip/"
+cp "$minizip"/{ioapi,iowin32,unzip,zip,crypt}.h "$prefix/include/minizip/"
 cat >"$prefix/lib/pkgconfig/minizip.pc" <<PC
 prefix=$prefix
 Name: minizip
 Description: Debian's minizip, cross-built
 Version: $(basename "$minizip" | cut -d- -f2)
-Requires.private: zlib
+Requires: zlib
 Libs: -L\${prefix}/lib -lminizip
 Cflags: -I\${prefix}/include/minizip
 PC

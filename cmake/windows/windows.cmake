@@ -8,6 +8,8 @@ execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/windows-deps.sh ${KIVORA_W
 if(NOT KIVORA_DEPS_RESULT EQUAL 0)
   message(FATAL_ERROR "cross-building the Windows dependencies failed")
 endif()
+# Libraries are linked from their static archives, never through a DLL's import library (libz.dll.a).
+set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
 set(ENV{PKG_CONFIG_LIBDIR} "${KIVORA_WINDOWS_DEPS}/lib/pkgconfig:/usr/x86_64-w64-mingw32/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 list(APPEND CMAKE_PREFIX_PATH ${KIVORA_WINDOWS_DEPS})
