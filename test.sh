@@ -10,11 +10,12 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
 
-# The Windows build (no web view), its tests under wine; its open must match the default build's bytes.
+# The Windows build (no web view), its tests under wine; its open must match the default build's bytes. The wine
+# server it keeps running between programs ends with the run, failed or not.
+trap '[[ -x build-windows/wine-run.sh ]] && build-windows/wine-run.sh --stop' EXIT
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
 ctest --preset windows -j "$jobs"
-build-windows/wine-run.sh --stop
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
