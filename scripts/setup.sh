@@ -17,6 +17,7 @@ APT_PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav gstreamer1.0-alsa
   ffmpeg opus-tools sox libsox-fmt-base zip
   chromium nodejs npm
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 autoconf automake libtool
   dpkg-dev lintian appstream desktop-file-utils help2man xdg-utils libfile-mimeinfo-perl man-db file
 )
 

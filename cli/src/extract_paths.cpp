@@ -1,5 +1,7 @@
 #include "extract_paths.h"
 
+#include "shell/platform/windows_names.h"
+
 namespace kivora_cli {
 
 kivora::Result<std::vector<std::string>> safe_relative_parts(std::string_view name) {
@@ -18,6 +20,10 @@ kivora::Result<std::vector<std::string>> safe_relative_parts(std::string_view na
     const std::string_view part = name.substr(start, slash - start);
     if (part.empty()) return refuse("it has an empty path segment");
     if (part == "." || part == "..") return refuse("it has a \".\" or \"..\" segment");
+#ifdef _WIN32
+    // Drive letters, streams, device names and names Windows would trim would not stay the file they name.
+    if (auto fault = shell::platform::windows_name_fault(part)) return refuse(*fault);
+#endif
     parts.emplace_back(part);
     if (slash == std::string_view::npos) break;
     start = slash + 1;

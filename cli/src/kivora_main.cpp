@@ -4,11 +4,14 @@
 #include <string_view>
 #include <vector>
 
+#ifdef KIVORA_WITH_BOOK
 #include "book_command.h"
+#endif
 #include "extract.h"
 #include "host/memory_commands.h"
 #include "host/memory_loader.h"
 #include "host/version.h"
+#include "shell/platform/process_io.h"
 
 namespace {
 
@@ -65,25 +68,31 @@ int run_extract(const std::string& file, const std::string& directory) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string_view command = argc > 1 ? argv[1] : "";
+  // `open` prints the open result byte for byte on every platform.
+  shell::platform::binary_standard_streams();
+  const auto args = shell::platform::utf8_arguments(argc, argv);
+  const std::size_t count = args.size();
+  const std::string_view command = count > 1 ? std::string_view(args[1]) : "";
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(kHelp.data(), stdout);
     return 0;
   }
-  if (command == "--version" && argc == 2) {
+  if (command == "--version" && count == 2) {
     std::printf("kivora (%.*s) %.*s\n", static_cast<int>(host::kProductName.size()), host::kProductName.data(),
                 static_cast<int>(host::kVersion.size()), host::kVersion.data());
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
-  if (command == "open" && argc == 3) return run_open(argv[2]);
-  if (command == "extract" && argc == 4) return run_extract(argv[2], argv[3]);
+  if (command == "open" && count == 3) return run_open(args[2]);
+  if (command == "extract" && count == 4) return run_extract(args[2], args[3]);
+#ifdef KIVORA_WITH_BOOK
   if (command == "book") {
-    const auto request = kivora_cli::parse_book_arguments(std::vector<std::string>(argv + 2, argv + argc));
+    const auto request = kivora_cli::parse_book_arguments(std::vector<std::string>(args.begin() + 2, args.end()));
     if (!request) {
       std::fprintf(stderr, "kivora: %s\n", request.error().c_str());
       return usage_error();
     }
     return kivora_cli::run_book(*request);
   }
+#endif
   return usage_error();
 }

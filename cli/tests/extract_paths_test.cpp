@@ -12,7 +12,9 @@ TEST(SafeRelativeParts, SplitsNamesThatStayInsideTheFolder) {
   } cases[] = {
       {"a.jpg", {"a.jpg"}},
       {"sub/dir/a b.png", {"sub", "dir", "a b.png"}},
+#ifndef _WIN32  // Windows drops a trailing dot
       {"..a/b..", {"..a", "b.."}},
+#endif
       {".hidden", {".hidden"}},
       {"caf\xC3\xA9.ogg", {"caf\xC3\xA9.ogg"}},
   };
@@ -47,6 +49,24 @@ TEST(SafeRelativeParts, RefusesNamesThatCouldLandElsewhere) {
     EXPECT_TRUE(parts.error().starts_with("refusing media name \"")) << parts.error();
   }
 }
+
+#ifdef _WIN32
+TEST(SafeRelativeParts, RefusesNamesWindowsWouldNotKeep) {
+  const std::string_view cases[] = {
+      "C:evil.jpg", "C:/Windows/x.jpg", "a/b:stream", "photo.jpg:zone", "CON", "nul.txt", "sub/COM1.jpg",
+      "Lpt9", "aux .png", "name.", "name ", "sub./x.jpg", "a|b.jpg", "what?.jpg",
+  };
+  for (const auto name : cases) {
+    const auto parts = safe_relative_parts(name);
+    ASSERT_FALSE(parts.ok()) << name;
+    EXPECT_TRUE(parts.error().starts_with("refusing media name \"")) << parts.error();
+  }
+  // Names that only look like devices stay.
+  for (const std::string_view name : {"CONSOLE.txt", "com10.jpg", "nully.png", "a.con"}) {
+    EXPECT_TRUE(safe_relative_parts(name).ok()) << name;
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace kivora_cli

@@ -2,16 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "book_fixtures.h"
-#include "cli_run.h"
 #include "memory_fixtures.h"
+#include "run_kivora.h"
 
 namespace {
 
 using namespace book::testing;
 using host::testing::TempDir;
 using host::testing::TestKeyEnv;
-using kivora_cli::testing::CliRun;
-using kivora_cli::testing::run_kivora;
 
 class KivoraBook : public ::testing::Test {
  protected:

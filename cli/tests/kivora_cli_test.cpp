@@ -7,32 +7,34 @@
 #include <string>
 #include <vector>
 
-#include "cli_run.h"
 #include "host/memory_id.h"
 #include "memory_fixtures.h"
+#include "run_kivora.h"
+#include "shell/platform/os_error.h"
+#include "shell/platform/utf8_path.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using host::testing::TempDir;
 using host::testing::TestKeyEnv;
-using kivora_cli::testing::CliRun;
-using kivora_cli::testing::run_kivora;
-using kivora_cli::testing::slurp;
 using kivora::packer::stored;
 using kivora::packer::text;
 
 std::string write_memory(const TempDir& dir, std::string_view name, kivora::ByteView bytes) {
-  const auto path = dir.path() / name;
+  const auto path = dir.path() / shell::platform::utf8_path(name);
   host::testing::write_file(path, bytes);
-  return path.string();
+  return shell::platform::utf8_text(path);
 }
 
 std::vector<std::string> files_under(const fs::path& root) {
   std::vector<std::string> files;
   if (!fs::exists(root)) return files;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_directory()) files.push_back(fs::relative(entry.path(), root).generic_string());
+    if (!entry.is_directory()) {
+      const auto name = fs::relative(entry.path(), root).generic_u8string();
+      files.emplace_back(name.begin(), name.end());
+    }
   }
   std::sort(files.begin(), files.end());
   return files;
@@ -77,6 +79,21 @@ TEST_F(KivoraCli, OpenPrintsTheOpenResultOnStandardOutput) {
                          "\n");
 }
 
+// A name outside any ANSI code page, and a file whose sealed bytes hold CR LF pairs and ^Z: a program that reads
+// names in the ANSI code page, or files in text mode, fails here on Windows.
+TEST_F(KivoraCli, OpenReadsAnyFileNameAndEveryByte) {
+  const std::string media(8192, '\x1a');
+  const auto file = host::testing::small_memory(R"({"title":"T"})", R"({"messages":[]})", {{"a.bin", media}});
+  const std::string_view sealed(reinterpret_cast<const char*>(file.data()), file.size());
+  ASSERT_NE(sealed.find('\x1a'), std::string_view::npos);
+  const CliRun run = run_kivora({"open", write_memory(dir_, "memoria \xC3\xB1 \xF0\x9F\x98\x80.kivora", file)});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, R"({"id":")" + host::memory_id(file) +
+                         R"(","manifest":{"title":"T"},"chat":{"messages":[]},"media":["a.bin"],"themes":[]})"
+                         "\n");
+}
+
 TEST_F(KivoraCli, OpenFailuresPrintOnlyTheErrorText) {
   const auto file = host::testing::small_memory("{}", "{");
   const std::string path = write_memory(dir_, "m.kivora", file);
@@ -87,7 +104,11 @@ TEST_F(KivoraCli, OpenFailuresPrintOnlyTheErrorText) {
 
   const CliRun missing = run_kivora({"open", path + ".nope"});
   EXPECT_EQ(missing.exit_code, 1);
+#ifdef _WIN32
+  EXPECT_EQ(missing.err, "no se pudo leer el archivo: " + shell::platform::os_error_detail(2) + "\n");
+#else
   EXPECT_EQ(missing.err, "no se pudo leer el archivo: No such file or directory (os error 2)\n");
+#endif
 
   host::testing::ScopedEnv bad_key("KIVORA_MASTER_KEY", "not a key");
   const CliRun not_hex = run_kivora({"open", path});
@@ -112,7 +133,7 @@ TEST_F(KivoraCli, ExtractWritesManifestChatAndMediaWithSubFolders) {
                                                          "media/sub/deep/x.pdf", "media/voice/caf\xC3\xA9 1.ogg"}));
   EXPECT_EQ(slurp(out / "manifest.json"), R"({"title":"T"})");
   EXPECT_EQ(slurp(out / "chat.json"), R"({"messages":[]})");
-  EXPECT_EQ(slurp(out / "media" / "voice" / "caf\xC3\xA9 1.ogg"), "ogg");
+  EXPECT_EQ(slurp(out / "media" / "voice" / shell::platform::utf8_path("caf\xC3\xA9 1.ogg")), "ogg");
   EXPECT_EQ(slurp(out / "media" / "sub" / "deep" / "x.pdf"), "pdf");
 }
 
@@ -136,6 +157,7 @@ TEST_F(KivoraCli, ExtractRefusesNamesThatLeaveTheFolderAndWritesNothing) {
   }
 }
 
+#ifndef _WIN32  // libstdc++ makes no links on Windows
 TEST_F(KivoraCli, ExtractDoesNotFollowSymbolicLinksOutOfTheFolder) {
   const fs::path outside = dir_.path() / "outside";
   const fs::path out = dir_.path() / "out";
@@ -148,5 +170,6 @@ TEST_F(KivoraCli, ExtractDoesNotFollowSymbolicLinksOutOfTheFolder) {
   EXPECT_NE(run.err.find("media/a.jpg"), std::string::npos) << run.err;
   EXPECT_TRUE(files_under(outside).empty());
 }
+#endif
 
 }  // namespace

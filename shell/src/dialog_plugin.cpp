@@ -1,6 +1,7 @@
 #include "shell/dialogs.h"
 #include "shell/json.h"
 #include "shell/path_scope.h"
+#include "shell/platform/utf8_path.h"
 #include "shell/plugins.h"
 
 namespace shell {
@@ -32,7 +33,7 @@ Outcome open(State& state, std::string_view args_json) {
   auto picked = dialogs->pick_file(read_filters(*args));
   if (!picked) return Outcome::success("null");
   // The page copies the picked file into its library, so it must be able to read it.
-  if (auto* scope = state.get<PathScope>()) scope->grant_read(*picked);
+  if (auto* scope = state.get<PathScope>()) scope->grant_read(platform::utf8_path(*picked));
   return Outcome::success(json_string(*picked));
 }
 
@@ -54,7 +55,7 @@ Outcome save(State& state, std::string_view args_json) {
   auto picked = dialogs->pick_save_path(read_filters(*args), string_arg(*args, "defaultName").value_or(""));
   if (!picked) return Outcome::success("null");
   // The page writes the file it asked to save, wherever the user chose to put it.
-  if (auto* scope = state.get<PathScope>()) scope->grant_write(*picked);
+  if (auto* scope = state.get<PathScope>()) scope->grant_write(platform::utf8_path(*picked));
   return Outcome::success(json_string(*picked));
 }
 

@@ -1,89 +1,23 @@
 #include "files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <system_error>
 
-#include <cerrno>
-#include <cstring>
-#include <utility>
+#include "shell/platform/os_error.h"
+#include "shell/platform/utf8_path.h"
 
 namespace shell::files {
 namespace fs = std::filesystem;
 namespace {
 
-std::string os_error(std::string_view what, const fs::path& path, int err) {
-  return std::string(what) + " " + path.string() + ": " + std::strerror(err) + " (os error " + std::to_string(err) + ")";
-}
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
+std::string fs_error(std::string_view what, const fs::path& path, const std::error_code& ec) {
+  return std::string(what) + " " + platform::utf8_text(path) + ": " + ec.message() + " (os error " +
+         std::to_string(ec.value()) + ")";
 }
 
 }  // namespace
 
-Result<Bytes> read(const fs::path& path) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return os_error("failed to open file", path, errno);
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return os_error("failed to read file", path, errno);
-  if (S_ISDIR(st.st_mode)) return os_error("failed to read file", path, EISDIR);
-  // Read straight into a buffer of the file's size; keep going if the file grew meanwhile.
-  Bytes out(static_cast<std::size_t>(st.st_size) + 1);
-  std::size_t used = 0;
-  for (;;) {
-    if (used == out.size()) out.resize(out.size() * 2);
-    const ssize_t n = ::read(fd.get(), out.data() + used, out.size() - used);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return os_error("failed to read file", path, errno);
-    }
-    if (n == 0) break;
-    used += static_cast<std::size_t>(n);
-  }
-  out.resize(used);
-  return out;
-}
-
-Result<bool> write_atomic(const fs::path& path, std::string_view bytes) {
-  const fs::path dir = path.parent_path();
-  std::string temp = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
-  Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
-  if (fd.get() < 0) return os_error("failed to write file", path, errno);
-  if (!write_all(fd.get(), bytes) || ::fchmod(fd.get(), 0644) != 0 || ::fsync(fd.get()) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    return os_error("failed to write file", path, err);
-  }
-  if (::close(fd.release()) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    return os_error("failed to write file", path, err);
-  }
-  return true;
+std::string os_error(std::string_view what, const fs::path& path, unsigned long code) {
+  return std::string(what) + " " + platform::utf8_text(path) + ": " + platform::os_error_detail(code);
 }
 
 Result<bool> copy_atomic(const fs::path& from, const fs::path& to) {
@@ -100,20 +34,20 @@ Result<bool> make_dir(const fs::path& path, bool recursive) {
   } else if (!fs::create_directory(path, ec) && !ec) {
     ec = std::make_error_code(std::errc::file_exists);
   }
-  if (ec) return os_error("failed to create directory", path, ec.value());
+  if (ec) return fs_error("failed to create directory", path, ec);
   return true;
 }
 
 Result<bool> remove(const fs::path& path) {
   std::error_code ec;
   const auto status = fs::symlink_status(path, ec);
-  if (ec || !fs::exists(status)) return os_error("failed to remove", path, ENOENT);
+  if (ec || !fs::exists(status)) return fs_error("failed to remove", path, std::make_error_code(std::errc::no_such_file_or_directory));
   if (fs::is_directory(status)) {
     fs::remove_all(path, ec);
   } else {
     fs::remove(path, ec);
   }
-  if (ec) return os_error("failed to remove", path, ec.value());
+  if (ec) return fs_error("failed to remove", path, ec);
   return true;
 }
 

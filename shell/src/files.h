@@ -16,8 +16,12 @@ using Bytes = std::vector<std::uint8_t>;
 template <class T>
 using Result = std::variant<T, std::string>;
 
+// "<what> <path>: <system message> (os error <code>)", with the code as the platform gives it.
+std::string os_error(std::string_view what, const std::filesystem::path& path, unsigned long code);
+
 Result<Bytes> read(const std::filesystem::path& path);
-// Writes to a temporary sibling, then renames it over `path`, so readers never see half a file.
+// Writes to a temporary sibling, then renames it over `path` (replacing a file already there), so readers never
+// see half a file.
 Result<bool> write_atomic(const std::filesystem::path& path, std::string_view bytes);
 Result<bool> copy_atomic(const std::filesystem::path& from, const std::filesystem::path& to);
 Result<bool> make_dir(const std::filesystem::path& path, bool recursive);

@@ -4,6 +4,7 @@
 #include "shell/base64.h"
 #include "shell/json.h"
 #include "shell/path_scope.h"
+#include "shell/platform/utf8_path.h"
 #include "shell/plugins.h"
 
 namespace shell {
@@ -62,7 +63,7 @@ void add_commands(CommandRegistry& commands) {
                  if (auto error = failed(bytes)) return std::move(*error);
                  const auto text = as_text(std::get<files::Bytes>(bytes));
                  if (!is_valid_utf8(text)) {
-                   return Outcome::failure("failed to read file " + target.path.string() + ": not valid UTF-8 text");
+                   return Outcome::failure("failed to read file " + platform::utf8_text(target.path) + ": not valid UTF-8 text");
                  }
                  return Outcome::success(json_string(text));
                }));

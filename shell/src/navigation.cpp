@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <system_error>
 
+#include "shell/platform/utf8_path.h"
+#include "shell/platform/windows_names.h"
+
 namespace shell {
 namespace {
 
@@ -55,6 +58,10 @@ std::string percent_decode(std::string_view text) {
 std::string safe_file_name(std::string_view text) {
   std::string name(text);
   std::ranges::replace_if(name, [](char c) { return c == '/' || c == '\\' || c == '\0' || (c > 0 && c < 0x20); }, '_');
+#ifdef _WIN32
+  // "C:x.pdf" would leave the folder it is joined to, "a:b" would be a stream of "a", "CON" the console.
+  name = platform::windows_safe_name(name);
+#endif
   if (name.empty() || name == "." || name == "..") return "download";
   return name;
 }
@@ -66,13 +73,14 @@ std::string file_name_from_uri(std::string_view uri) {
 }
 
 std::filesystem::path unused_path(const std::filesystem::path& dir, std::string_view file_name) {
-  const std::filesystem::path name(file_name);
-  const std::string stem = name.stem().string();
-  const std::string ext = name.extension().string();
+  const std::filesystem::path name = platform::utf8_path(file_name);
   std::error_code ec;
   auto candidate = dir / name;
   for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)); ++n) {
-    candidate = dir / (stem + " (" + std::to_string(n) + ")" + ext);
+    auto numbered = name.stem();
+    numbered += " (" + std::to_string(n) + ")";
+    numbered += name.extension();
+    candidate = dir / numbered;
   }
   return candidate;
 }

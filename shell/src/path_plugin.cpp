@@ -1,4 +1,5 @@
 #include "shell/json.h"
+#include "shell/platform/utf8_path.h"
 #include "shell/plugins.h"
 
 namespace shell {
@@ -7,7 +8,7 @@ namespace {
 Outcome app_local_data_dir(State& state, std::string_view) {
   auto* paths = state.get<AppPaths>();
   if (!paths) return Outcome::failure("the app's data folder is not known");
-  return Outcome::success(json_string(paths->local_data_dir.string()));
+  return Outcome::success(json_string(platform::utf8_text(paths->local_data_dir)));
 }
 
 Outcome join(State&, std::string_view args_json) {
@@ -20,9 +21,9 @@ Outcome join(State&, std::string_view args_json) {
   std::filesystem::path joined;
   for (const auto& part : parts->value.GetArray()) {
     if (!part.IsString()) return Outcome::failure(invalid_arg("path.join", "parts", "an array of strings"));
-    joined /= std::string(part.GetString(), part.GetStringLength());
+    joined /= platform::utf8_path(std::string_view(part.GetString(), part.GetStringLength()));
   }
-  return Outcome::success(json_string(joined.lexically_normal().string()));
+  return Outcome::success(json_string(platform::utf8_text(joined.lexically_normal())));
 }
 
 }  // namespace

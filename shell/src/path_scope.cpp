@@ -2,42 +2,11 @@
 
 #include <system_error>
 
+#include "shell/platform/utf8_path.h"
+#include "shell/platform/windows_names.h"
+
 namespace shell {
 namespace fs = std::filesystem;
-namespace {
-
-constexpr int kMaxLinkHops = 40;
-
-// Resolves links component by component; the components that do not exist are appended as they are.
-fs::path resolve_from(const fs::path& normal, int& hops) {
-  fs::path result = normal.root_path();
-  for (const auto& part : normal.relative_path()) {
-    if (part == "..") {
-      result = result.parent_path();
-      continue;
-    }
-    if (part.empty() || part == ".") continue;
-    const fs::path candidate = result / part;
-    std::error_code ec;
-    const auto status = fs::symlink_status(candidate, ec);
-    if (!ec && fs::is_symlink(status) && hops < kMaxLinkHops) {
-      ++hops;
-      const fs::path target = fs::read_symlink(candidate, ec);
-      if (ec) return candidate;
-      result = resolve_from((target.is_absolute() ? target : result / target).lexically_normal(), hops);
-      continue;
-    }
-    result = candidate;
-  }
-  return result;
-}
-
-}  // namespace
-
-fs::path resolve_links(const fs::path& absolute) {
-  int hops = 0;
-  return resolve_from(absolute.lexically_normal(), hops);
-}
 
 bool is_within(const fs::path& path, const fs::path& root) {
   auto p = path.begin();
@@ -54,7 +23,16 @@ PathScope::Resolved PathScope::resolve(std::string_view requested, Access access
   if (requested.find('\0') != std::string_view::npos) {
     return {false, {}, "path not allowed: contains a NUL character"};
   }
-  const fs::path asked(requested);
+  const fs::path asked = platform::utf8_path(requested);
+#ifdef _WIN32
+  // A stream ("x.json:hidden") or a device ("NUL", "COM1.txt") is not a file of the folder, wherever it points.
+  for (const auto& part : asked.relative_path()) {
+    if (part == "." || part == "..") continue;
+    if (auto fault = platform::windows_name_fault(platform::utf8_text(part))) {
+      return {false, {}, "path not allowed: " + std::string(requested) + ": " + *fault};
+    }
+  }
+#endif
   const fs::path absolute = asked.is_absolute() ? asked : root_ / asked;
   fs::path resolved = resolve_links(absolute);
   if (inside_root(resolved)) return {true, std::move(resolved), {}};

@@ -4,6 +4,7 @@
 
 namespace {
 
+#ifdef __linux__  // reads the stack size back with a GNU call
 TEST(RunOnThreadWithStack, RunsOnAThreadWithTheRequestedStack) {
   constexpr std::size_t kStack = 8 * 1024 * 1024;
   shell::ThreadError error = shell::ThreadError::cannot_create;
@@ -24,7 +25,9 @@ TEST(RunOnThreadWithStack, RunsOnAThreadWithTheRequestedStack) {
   EXPECT_GE(result->first, kStack);
   EXPECT_FALSE(result->second);
 }
+#endif
 
+#ifdef __linux__  // winpthreads takes any stack size
 TEST(RunOnThreadWithStack, ReportsAThreadThatCannotBeCreated) {
   shell::ThreadError error = shell::ThreadError::none;
   bool ran = false;
@@ -34,5 +37,6 @@ TEST(RunOnThreadWithStack, ReportsAThreadThatCannotBeCreated) {
   EXPECT_FALSE(result);
   EXPECT_FALSE(ran);
 }
+#endif
 
 }  // namespace

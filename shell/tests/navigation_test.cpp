@@ -1,6 +1,8 @@
 #include "shell/navigation.h"
 
 #include <gtest/gtest.h>
+
+#include "temp_folder.h"
 #include <stdlib.h>
 
 #include <fstream>
@@ -56,15 +58,16 @@ TEST(FileNameFromUri, GivesOnePlainFileName) {
 }
 
 TEST(UnusedPath, NeverOverwrites) {
-  char tmpl[] = "/tmp/shell-unused-XXXXXX";
-  const std::filesystem::path dir = mkdtemp(tmpl);
+  const std::filesystem::path dir = shell::testing::make_temp_folder("shell-unused-");
   EXPECT_EQ(shell::unused_path(dir, "chat.txt"), dir / "chat.txt");
   std::ofstream(dir / "chat.txt") << "1";
   EXPECT_EQ(shell::unused_path(dir, "chat.txt"), dir / "chat (1).txt");
   std::ofstream(dir / "chat (1).txt") << "2";
   EXPECT_EQ(shell::unused_path(dir, "chat.txt"), dir / "chat (2).txt");
+#ifndef _WIN32  // libstdc++ makes no symbolic links on Windows
   std::filesystem::create_symlink(dir / "missing", dir / "link");
   EXPECT_EQ(shell::unused_path(dir, "link"), dir / "link (1)");
+#endif
   std::filesystem::remove_all(dir);
 }
 

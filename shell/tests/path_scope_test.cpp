@@ -1,6 +1,8 @@
 #include "shell/path_scope.h"
 
 #include <gtest/gtest.h>
+
+#include "temp_folder.h"
 #include <stdlib.h>
 
 #include <fstream>
@@ -12,8 +14,7 @@ namespace {
 class PathScopeTest : public testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/shell-scope-XXXXXX";
-    base_ = fs::path(mkdtemp(tmpl));
+    base_ = shell::testing::make_temp_folder("shell-scope-");
     root_ = base_ / "data";
     fs::create_directories(root_ / "kivoras");
     fs::create_directories(base_ / "outside");
@@ -49,6 +50,7 @@ TEST_F(PathScopeTest, AllowsPathsInsideTheRoot) {
   }
 }
 
+#ifndef _WIN32  // links made with POSIX calls; the Windows build tests links made on the Linux side
 TEST_F(PathScopeTest, RefusesPathsThatLeaveTheRoot) {
   fs::create_directory_symlink(base_ / "outside", root_ / "escape");
   fs::create_symlink(base_ / "outside" / "secret.txt", root_ / "kivoras" / "link.txt");
@@ -76,7 +78,9 @@ TEST_F(PathScopeTest, RefusesPathsThatLeaveTheRoot) {
     }
   }
 }
+#endif
 
+#ifndef _WIN32  // links made with POSIX calls; the Windows build tests links made on the Linux side
 TEST_F(PathScopeTest, LinksThatStayInsideAreFollowed) {
   fs::create_symlink(root_ / "kivoras" / "index.json", root_ / "alias.json");
   shell::PathScope scope(root_);
@@ -84,6 +88,7 @@ TEST_F(PathScopeTest, LinksThatStayInsideAreFollowed) {
   ASSERT_TRUE(resolved.ok) << resolved.error;
   EXPECT_EQ(resolved.path, root_ / "kivoras" / "index.json");
 }
+#endif
 
 TEST_F(PathScopeTest, PickedFilesAreReadableButNotWritable) {
   shell::PathScope scope(root_);
@@ -97,12 +102,14 @@ TEST_F(PathScopeTest, PickedFilesAreReadableButNotWritable) {
   EXPECT_FALSE(scope.resolve((base_ / "outside" / "other.txt").string(), shell::Access::read).ok);
 }
 
+#ifndef _WIN32  // links made with POSIX calls; the Windows build tests links made on the Linux side
 TEST_F(PathScopeTest, ARootBehindALinkStillContainsItsFiles) {
   fs::create_directory_symlink(root_, base_ / "data-link");
   shell::PathScope scope(base_ / "data-link");
   EXPECT_TRUE(scope.resolve("kivoras/index.json", shell::Access::read).ok);
   EXPECT_FALSE(scope.resolve("../outside/secret.txt", shell::Access::read).ok);
 }
+#endif
 
 TEST(IsWithin, ComparesWholeComponents) {
   struct Case {

@@ -1,13 +1,18 @@
 #include "shell/plugins.h"
 
 #include <gtest/gtest.h>
+
+#include "temp_folder.h"
 #include <stdlib.h>
 
 #include <fstream>
 #include <iterator>
 
 #include "shell/dialogs.h"
+#include "shell/json.h"
 #include "shell/path_scope.h"
+#include "shell/platform/os_error.h"
+#include "shell/platform/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -21,8 +26,7 @@ std::string read(const fs::path& path) {
 class PluginsTest : public testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/shell-plugins-XXXXXX";
-    base_ = mkdtemp(tmpl);
+    base_ = shell::testing::make_temp_folder("shell-plugins-");
     root_ = base_ / "app.kivorachat.desktop";
     fs::create_directories(root_);
     fs::create_directories(base_ / "picked");
@@ -73,22 +77,39 @@ TEST_F(PluginsTest, WritesReadsAndRemovesInsideTheDataFolder) {
   expect_ok(call("fs.exists", R"({"path":"kivoras/a.bin"})"), "false");
   // Only the final files remain: atomic writes leave no temporary siblings.
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(root_ / "kivoras")) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(root_ / "kivoras")) names.push_back(entry.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"index.json"});
+}
+
+TEST_F(PluginsTest, NamesKeepEveryCharacter) {
+  expect_ok(call("fs.write_text_file", R"({"path":"memoria ñ 😀.json","contents":"[]"})"), "null");
+  EXPECT_EQ(read(root_ / shell::platform::utf8_path("memoria ñ 😀.json")), "[]");
+  expect_ok(call("fs.exists", R"({"path":"memoria ñ 😀.json"})"), "true");
+  expect_ok(call("fs.read_text_file", R"({"path":"memoria ñ 😀.json"})"), R"("[]")");
 }
 
 TEST_F(PluginsTest, FailuresAreTextsNamingTheProblem) {
   struct Case {
     const char* cmd;
     const char* args;
-    const char* contains;
+    std::string contains;
   };
+#ifdef _WIN32
+  // Windows' own texts and codes, not errno's: file not found, access denied (a folder), path not found.
+  const std::string missing = shell::platform::os_error_detail(2);
+  const std::string folder = shell::platform::os_error_detail(5);
+  const std::string no_folder = "(os error 3)";
+#else
+  const std::string missing = "No such file or directory (os error 2)";
+  const std::string folder = "Is a directory";
+  const std::string no_folder = "os error 2";
+#endif
   const Case cases[] = {
-      {"fs.read_text_file", R"({"path":"missing.json"})", "No such file or directory (os error 2)"},
-      {"fs.read_file", R"({"path":""})", "Is a directory"},
+      {"fs.read_text_file", R"({"path":"missing.json"})", missing},
+      {"fs.read_file", R"({"path":""})", folder},
       {"fs.mkdir", R"({"path":"a/b","recursive":false})", "os error"},
       {"fs.remove", R"({"path":"missing"})", "os error 2"},
-      {"fs.write_text_file", R"({"path":"nodir/x.json","contents":"[]"})", "os error 2"},
+      {"fs.write_text_file", R"({"path":"nodir/x.json","contents":"[]"})", no_folder},
       {"fs.write_file", R"({"path":"x.bin","data":"not base64!"})", "base64"},
       {"fs.write_text_file", R"({"path":"x.json"})", "contents"},
       {"fs.read_text_file", R"({"file":"x.json"})", "path"},
@@ -115,7 +136,7 @@ TEST_F(PluginsTest, TextReadsRefuseBytesThatAreNotUtf8) {
 }
 
 TEST_F(PluginsTest, RefusesEverythingOutsideTheDataFolder) {
-  const auto outside = (base_ / "picked" / "memory.kivora").string();
+  const auto outside = (base_ / "picked" / "memory.kivora").generic_string();
   const std::pair<const char*, std::string> cases[] = {
       {"fs.read_file", R"({"path":")" + outside + R"("})"},
       {"fs.exists", R"({"path":"../picked/memory.kivora"})"},
@@ -134,8 +155,9 @@ TEST_F(PluginsTest, RefusesEverythingOutsideTheDataFolder) {
 }
 
 TEST_F(PluginsTest, TheDialogsPickBecomesReadable) {
-  const auto picked = (base_ / "picked" / "memory.kivora").string();
-  expect_ok(call("dialog.open", R"({"filters":[{"name":"Kivora","extensions":["kivora"]}]})"), "\"" + picked + "\"");
+  const auto picked = (base_ / "picked" / "memory.kivora").generic_string();
+  expect_ok(call("dialog.open", R"({"filters":[{"name":"Kivora","extensions":["kivora"]}]})"),
+            shell::json_string(fs::path(picked).make_preferred().string()));
   expect_ok(call("fs.exists", R"({"path":")" + picked + R"("})"), "true");
   expect_ok(call("fs.read_file", R"({"path":")" + picked + R"("})"), R"("S1ZSQQAB")");
   expect_ok(call("fs.copy_file", R"({"from":")" + picked + R"(","to":"copy.kivora"})"), "null");
@@ -146,11 +168,11 @@ TEST_F(PluginsTest, TheDialogsPickBecomesReadable) {
 }
 
 TEST_F(PluginsTest, TheSaveDialogsChoiceBecomesWritableAndNothingElse) {
-  const auto chosen = (base_ / "saved" / "figures.csv").string();
-  const auto beside = (base_ / "saved" / "other.csv").string();
+  const auto chosen = (base_ / "saved" / "figures.csv").generic_string();
+  const auto beside = (base_ / "saved" / "other.csv").generic_string();
   EXPECT_FALSE(call("fs.write_text_file", R"({"path":")" + chosen + R"(","contents":"a,b"})").ok());
   expect_ok(call("dialog.save", R"({"filters":[{"name":"CSV","extensions":["csv"]}],"defaultName":"x.csv"})"),
-            "\"" + chosen + "\"");
+            shell::json_string(fs::path(chosen).make_preferred().string()));
   expect_ok(call("fs.write_text_file", R"({"path":")" + chosen + R"(","contents":"a,b\n"})"), "null");
   EXPECT_EQ(read(chosen), "a,b\n");
   EXPECT_FALSE(call("fs.write_text_file", R"({"path":")" + beside + R"(","contents":"x"})").ok());
@@ -165,10 +187,10 @@ TEST_F(PluginsTest, ScriptedDialogsCanCancelAndDecline) {
 }
 
 TEST_F(PluginsTest, PathCommands) {
-  expect_ok(call("path.app_local_data_dir", "{}"), "\"" + root_.string() + "\"");
-  expect_ok(call("path.join", R"({"parts":[")" + root_.string() + R"(","kivoras/x.kivora"]})"),
-            "\"" + (root_ / "kivoras" / "x.kivora").string() + "\"");
-  expect_ok(call("path.join", R"({"parts":["a","./b","../c"]})"), R"("a/c")");
+  expect_ok(call("path.app_local_data_dir", "{}"), shell::json_string(root_.string()));
+  expect_ok(call("path.join", R"({"parts":[")" + root_.generic_string() + R"(","kivoras/x.kivora"]})"),
+            shell::json_string((root_ / "kivoras" / "x.kivora").string()));
+  expect_ok(call("path.join", R"({"parts":["a","./b","../c"]})"), shell::json_string((fs::path("a") / "c").string()));
 }
 
 }  // namespace

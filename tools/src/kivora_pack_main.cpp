@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "kivora/packer.h"
+#include "shell/platform/process_io.h"
+#include "shell/platform/utf8_path.h"
 
 namespace fs = std::filesystem;
 using kivora::Bytes;
@@ -47,10 +49,11 @@ bool parse_size(const std::string& text, std::size_t& out) {
   return true;
 }
 
-bool parse_args(int argc, char** argv, Options& o) {
+bool parse_args(const std::vector<std::string>& argv, Options& o) {
+  const std::size_t argc = argv.size();
   std::vector<std::string> positional;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
+  for (std::size_t i = 1; i < argc; ++i) {
+    const std::string& arg = argv[i];
     if (arg == "--store") {
       o.deflate = false;
     } else if (arg == "--deflate") {
@@ -66,15 +69,15 @@ bool parse_args(int argc, char** argv, Options& o) {
     }
   }
   if (positional.size() != 2) return false;
-  o.source = positional[0];
-  o.output = positional[1];
+  o.source = shell::platform::utf8_path(positional[0]);
+  o.output = shell::platform::utf8_path(positional[1]);
   return true;
 }
 
 std::optional<MasterKey> load_key(const Options& o) {
   std::string line;
   if (!o.key_file.empty()) {
-    std::ifstream in(o.key_file);
+    std::ifstream in(shell::platform::utf8_path(o.key_file));
     if (!in) return std::nullopt;
     std::getline(in, line);
   } else if (const char* env = std::getenv("KIVORA_MASTER_KEY")) {
@@ -101,7 +104,7 @@ bool is_ascii(const std::string& s) {
 
 int main(int argc, char** argv) {
   Options options;
-  if (!parse_args(argc, argv, options)) {
+  if (!parse_args(shell::platform::utf8_arguments(argc, argv), options)) {
     std::cerr << kUsage;
     return 2;
   }
@@ -121,12 +124,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::sort(files.begin(), files.end(),
-            [](const fs::path& a, const fs::path& b) { return a.generic_string() < b.generic_string(); });
+            [](const fs::path& a, const fs::path& b) { return a.generic_u8string() < b.generic_u8string(); });
 
   std::vector<packer::ZipEntry> entries;
   for (const fs::path& rel : files) {
     packer::ZipEntry entry;
-    entry.name = rel.generic_string();
+    // Entry names are UTF-8 on every platform (a narrow Windows path would be in the ANSI code page).
+    const auto name = rel.generic_u8string();
+    entry.name.assign(name.begin(), name.end());
     entry.method = options.deflate ? packer::kMethodDeflate : packer::kMethodStored;
     if (!is_ascii(entry.name)) entry.flags |= packer::kFlagUtf8;
     if (!read_file(options.source / rel, entry.data)) {
@@ -144,7 +149,7 @@ int main(int argc, char** argv) {
     std::cerr << "kivora-pack: cannot write " << options.output << "\n";
     return 1;
   }
-  std::cout << "kivora-pack: " << entries.size() << " entries, " << file.size() << " bytes -> " << options.output.string()
+  std::cout << "kivora-pack: " << entries.size() << " entries, " << file.size() << " bytes -> " << shell::platform::utf8_text(options.output)
             << "\n";
   return 0;
 }

@@ -1,14 +1,13 @@
 #include "host/master_key_setting.h"
 
-#include <fcntl.h>
 #include <sodium.h>
-#include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <string>
+
+#include "key_file.h"
 
 namespace host {
 namespace {
@@ -35,29 +34,12 @@ class SettingBuffer {
   std::array<char, 256> bytes_{};
 };
 
-std::optional<std::string> config_file_path() {
-  const char* config_home = std::getenv("XDG_CONFIG_HOME");
-  // The XDG rules ignore a relative or empty XDG_CONFIG_HOME.
-  if (config_home != nullptr && config_home[0] == '/') return std::string(config_home) + "/kivorachat/master-key";
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] == '\0') return std::nullopt;
-  return std::string(home) + "/.config/kivorachat/master-key";
-}
-
 // The first line of the key file, without its line ending; nullopt when the file cannot be opened.
 // A first line longer than the buffer cannot be a valid key, so reading stops there.
-std::optional<std::string_view> read_first_line(const std::string& path, SettingBuffer& buffer) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::size_t length = 0;
-  while (length < SettingBuffer::capacity()) {
-    const ssize_t n = ::read(fd, buffer.data() + length, SettingBuffer::capacity() - length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    length += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  std::string_view text(buffer.data(), length);
+std::optional<std::string_view> read_first_line(SettingBuffer& buffer) {
+  const auto length = read_key_file(buffer.data(), SettingBuffer::capacity());
+  if (!length) return std::nullopt;
+  std::string_view text(buffer.data(), *length);
   if (const auto newline = text.find('\n'); newline != std::string_view::npos) text = text.substr(0, newline);
   while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   return text;
@@ -82,10 +64,8 @@ kivora::Result<kivora::MasterKey> load_master_key() {
   if (const char* from_env = std::getenv("KIVORA_MASTER_KEY"); from_env != nullptr && from_env[0] != '\0') {
     return decode_master_key(from_env);
   }
-  const auto path = config_file_path();
-  if (!path) return kivora::fail(std::string(kMasterKeyMissing));
   SettingBuffer buffer;
-  const auto line = read_first_line(*path, buffer);
+  const auto line = read_first_line(buffer);
   if (!line) return kivora::fail(std::string(kMasterKeyMissing));
   return decode_master_key(*line);
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "zip_file.h"
+
 namespace host {
 namespace {
 
@@ -43,7 +45,7 @@ kivora::Result<std::shared_ptr<ZipMediaSource>> ZipMediaSource::open(const std::
                                                                      std::size_t max_entries) {
   if (path.find('\0') != std::string::npos) return kivora::fail("no se pudo leer el archivo: la ruta contiene un byte NUL");
   std::shared_ptr<ZipMediaSource> source(new ZipMediaSource());
-  source->handle_->zip = unzOpen64(path.c_str());
+  source->handle_->zip = open_zip_file(path);
   unzFile zip = source->handle_->zip;
   if (zip == nullptr) return kivora::fail("no es un archivo ZIP válido");
   unz_global_info64 global{};

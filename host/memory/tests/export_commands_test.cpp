@@ -9,6 +9,7 @@
 #include "host/memory_commands.h"
 #include "host/zip_media_source.h"
 #include "memory_fixtures.h"
+#include "shell/platform/utf8_path.h"
 
 namespace host {
 namespace {
@@ -19,9 +20,9 @@ using testing::TempDir;
 using testing::write_file;
 
 std::string zip_at(const TempDir& dir, const std::string& name, const std::vector<ZipEntry>& entries) {
-  const auto path = dir.path() / name;
+  const auto path = dir.path() / shell::platform::utf8_path(name);
   write_file(path, zip(entries));
-  return path.string();
+  return shell::platform::utf8_text(path);
 }
 
 rapidjson::Document parsed(const std::string& json) {
@@ -41,6 +42,14 @@ std::string big_text(std::size_t size) {
   std::string text;
   for (std::size_t i = 0; text.size() < size; ++i) text += "línea " + std::to_string(i) + "\n";
   return text;
+}
+
+TEST(ZipMediaSource, OpensAnExportByAnyName) {
+  TempDir dir;
+  const auto path = zip_at(dir, "exportaci\xC3\xB3n \xC3\xB1 \xF0\x9F\x98\x80.zip", {stored("_chat.txt", text("hola"))});
+  auto source = ZipMediaSource::open(path, 10);
+  ASSERT_TRUE(source.ok()) << source.error();
+  EXPECT_EQ(as_string(*(*source)->read("_chat.txt", 0, 10)), "hola");
 }
 
 TEST(ZipMediaSource, ListsBaseNamesAndReadsAnyRangeOfStoredAndDeflatedFiles) {
@@ -176,7 +185,8 @@ TEST(OpenExportEntry, FailsWithoutRegisteringOnABadHistoryOrAMissingExport) {
 TEST(ExportCommands, TakeOnlyAnIdOfLettersAndDigits) {
   TempDir dir;
   write_file(dir.path() / "h.json", text(R"({"messages":[]})"));
-  const auto history = (dir.path() / "h.json").string();
+  // Forward slashes: the path goes into JSON text as it is.
+  const auto history = (dir.path() / "h.json").generic_string();
   Opened opened;
   for (const std::string id : {"", "../x", "AB", "a/b"}) {
     const std::string args = R"({"id":")" + id + R"(","manifest":{},"history":")" + history + R"(","exports":[],"first":1})";

@@ -13,6 +13,13 @@ namespace {
 using testing::ScopedEnv;
 using testing::TempDir;
 
+// The variable that names the folder holding kivorachat/master-key.
+#ifdef _WIN32
+constexpr const char* kConfigVariable = "APPDATA";
+#else
+constexpr const char* kConfigVariable = "XDG_CONFIG_HOME";
+#endif
+
 constexpr std::string_view kHexLower = "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f";
 
 bool key_equals_sequence(const kivora::MasterKey& key) {
@@ -72,7 +79,7 @@ class LoadMasterKey : public ::testing::Test {
 
 TEST_F(LoadMasterKey, NothingConfiguredIsReportedAsSuch) {
   ScopedEnv key("KIVORA_MASTER_KEY", std::nullopt);
-  ScopedEnv config("XDG_CONFIG_HOME", config_.string());
+  ScopedEnv config(kConfigVariable, config_.string());
   ScopedEnv home("HOME", home_.string());
   const auto loaded = load_master_key();
   ASSERT_FALSE(loaded.ok());
@@ -82,7 +89,7 @@ TEST_F(LoadMasterKey, NothingConfiguredIsReportedAsSuch) {
 TEST_F(LoadMasterKey, EnvironmentWinsOverTheFile) {
   write_key_file(config_, std::string(64, 'f'));
   ScopedEnv key("KIVORA_MASTER_KEY", std::string(kHexLower));
-  ScopedEnv config("XDG_CONFIG_HOME", config_.string());
+  ScopedEnv config(kConfigVariable, config_.string());
   const auto loaded = load_master_key();
   ASSERT_TRUE(loaded.ok()) << loaded.error();
   EXPECT_TRUE(key_equals_sequence(*loaded));
@@ -99,7 +106,7 @@ TEST_F(LoadMasterKey, FileFirstLineIsUsedWhenTheEnvironmentHasNone) {
     write_key_file(config_, text);
     for (const std::optional<std::string>& env : {std::optional<std::string>(), std::optional<std::string>("")}) {
       ScopedEnv key("KIVORA_MASTER_KEY", env);
-      ScopedEnv config("XDG_CONFIG_HOME", config_.string());
+      ScopedEnv config(kConfigVariable, config_.string());
       const auto loaded = load_master_key();
       ASSERT_TRUE(loaded.ok()) << text << ": " << loaded.error();
       EXPECT_TRUE(key_equals_sequence(*loaded)) << text;
@@ -107,6 +114,7 @@ TEST_F(LoadMasterKey, FileFirstLineIsUsedWhenTheEnvironmentHasNone) {
   }
 }
 
+#ifndef _WIN32  // the XDG default; Windows has %APPDATA%
 TEST_F(LoadMasterKey, ConfigDefaultsToDotConfigUnderHome) {
   write_key_file(home_ / ".config", kHexLower);
   ScopedEnv key("KIVORA_MASTER_KEY", std::nullopt);
@@ -119,6 +127,7 @@ TEST_F(LoadMasterKey, ConfigDefaultsToDotConfigUnderHome) {
     EXPECT_TRUE(key_equals_sequence(*loaded));
   }
 }
+#endif
 
 TEST_F(LoadMasterKey, BadSettingsFromEitherSourceAreNotHex) {
   {
@@ -130,7 +139,7 @@ TEST_F(LoadMasterKey, BadSettingsFromEitherSourceAreNotHex) {
   for (const auto& text : bad_files) {
     write_key_file(config_, text);
     ScopedEnv key("KIVORA_MASTER_KEY", std::nullopt);
-    ScopedEnv config("XDG_CONFIG_HOME", config_.string());
+    ScopedEnv config(kConfigVariable, config_.string());
     const auto loaded = load_master_key();
     ASSERT_FALSE(loaded.ok()) << text.substr(0, 80);
     EXPECT_EQ(loaded.error(), "master-key no es hex") << text.substr(0, 80);

@@ -9,6 +9,7 @@
 #include "host/memory_id.h"
 #include "kivora/unpack.h"
 #include "memory_fixtures.h"
+#include "shell/platform/os_error.h"
 
 namespace host {
 namespace {
@@ -216,10 +217,17 @@ TEST_F(MemoryCommands, UnreadablePathsReportTheSystemText) {
     std::string path;
     std::string error;
   } cases[] = {
+#ifdef _WIN32
+      // Windows' texts for file not found, access denied (a folder) and path not found, never errno's.
+      {(dir_.path() / "missing.kivora").string(), "no se pudo leer el archivo: " + shell::platform::os_error_detail(2)},
+      {dir_.path().string(), "no se pudo leer el archivo: " + shell::platform::os_error_detail(5)},
+      {path_of(dir_, "plain", file) + "/child", "no se pudo leer el archivo: " + shell::platform::os_error_detail(3)},
+#else
       {(dir_.path() / "missing.kivora").string(),
        "no se pudo leer el archivo: No such file or directory (os error 2)"},
       {dir_.path().string(), "no se pudo leer el archivo: Is a directory (os error 21)"},
       {path_of(dir_, "plain", file) + "/child", "no se pudo leer el archivo: Not a directory (os error 20)"},
+#endif
       {std::string("/tmp\0/x", 7), "no se pudo leer el archivo: la ruta contiene un byte NUL"},
   };
   for (const auto& c : cases) {

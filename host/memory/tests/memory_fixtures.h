@@ -2,7 +2,6 @@
 #pragma once
 
 #include <sodium.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -41,17 +40,23 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) ::setenv(name, value->c_str(), 1);
-    else ::unsetenv(name);
+    set(name, value);
   }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
-  ~ScopedEnv() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
+  ~ScopedEnv() { set(name_, old_); }
 
  private:
+  static void set(const char* name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+    // An empty value removes the variable, from the C runtime's copy and the process's alike.
+    ::_putenv_s(name, value ? value->c_str() : "");
+#else
+    if (value) ::setenv(name, value->c_str(), 1);
+    else ::unsetenv(name);
+#endif
+  }
+
   const char* name_;
   std::optional<std::string> old_;
 };
@@ -60,8 +65,12 @@ class ScopedEnv {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kivora-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
+    const auto base = std::filesystem::temp_directory_path();
+    // A new folder of our own: create_directory fails on one that exists, so a name is never shared.
+    for (std::uint32_t attempt = 0;; ++attempt) {
+      path_ = base / ("kivora-test-" + std::to_string(randombytes_random()));
+      if (std::filesystem::create_directory(path_) || attempt > 100) break;
+    }
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

@@ -20,7 +20,8 @@ enum class NavigationKind {
 // `custom_schemes` are the registered schemes other than the app's own.
 NavigationKind classify_navigation(std::string_view uri, const std::vector<std::string>& custom_schemes);
 
-// `name` made one plain file name: separators and control characters become '_'; "download" when empty.
+// `name` made one plain file name: separators and control characters become '_'; "download" when empty. On
+// Windows also no drive, stream or device name and no trailing dot or space (see windows_safe_name).
 std::string safe_file_name(std::string_view name);
 
 // The last path segment of a URI, percent-decoded, as a safe file name.

@@ -6,7 +6,8 @@
 
 namespace shell {
 
-// $XDG_DATA_HOME/<identifier>, or ~/.local/share/<identifier> when XDG_DATA_HOME is unset or relative.
+// Linux: $XDG_DATA_HOME/<identifier>, or ~/.local/share/<identifier> when XDG_DATA_HOME is unset or relative.
+// Windows: %LOCALAPPDATA%\<identifier> (the known Local AppData folder when the variable is unset).
 std::filesystem::path local_data_dir(std::string_view identifier);
 
 }  // namespace shell

@@ -1,0 +1,20 @@
+# `kivora.exe open` must print exactly what the Linux build's `kivora open` prints for the demo memory.
+# Run as: cmake -DLINUX_KIVORA=... -DWINDOWS_KIVORA=... -DRUNNER=... -DDEMO=... -DKEY=... -DOUT=... -P compare_open.cmake
+foreach(needed LINUX_KIVORA DEMO)
+  if(NOT EXISTS ${${needed}})
+    message(FATAL_ERROR "${${needed}} is missing: build the default preset first (./test.sh does)")
+  endif()
+endforeach()
+set(ENV{KIVORA_MASTER_KEY} ${KEY})
+execute_process(COMMAND ${LINUX_KIVORA} open ${DEMO} OUTPUT_FILE ${OUT}/linux.json RESULT_VARIABLE linux_status)
+execute_process(COMMAND ${RUNNER} ${WINDOWS_KIVORA} open Z:${DEMO} OUTPUT_FILE ${OUT}/windows.json
+                RESULT_VARIABLE windows_status)
+if(NOT linux_status EQUAL 0 OR NOT windows_status EQUAL 0)
+  message(FATAL_ERROR "open failed: Linux ${linux_status}, Windows ${windows_status}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/linux.json ${OUT}/windows.json RESULT_VARIABLE differ)
+file(SIZE ${OUT}/linux.json size)
+if(NOT differ EQUAL 0)
+  message(FATAL_ERROR "kivora.exe open printed other bytes than the Linux build (${OUT}/linux.json, windows.json)")
+endif()
+message(STATUS "the same ${size} bytes")
