@@ -191,7 +191,8 @@ describe('chat info of an imported export', () => {
         assert.deepEqual(await axeViolations(page), [], tab);
       }
       const [download] = await Promise.all([page.waitForEvent('download'), page.click('.info-save')]);
-      assert.equal(download.suggestedFilename(), 'Nuestra-conversación-insights.csv');
+      // Named after the chat, whose title the export's folder "WhatsApp Chat - Ana" gives.
+      assert.equal(download.suggestedFilename(), 'Ana-insights.csv');
       const csv = readFileSync(await download.path(), 'utf8').split('\r\n');
       assert.ok(csv.includes('sender,Luis,median_reply_seconds,3300'));
       await page.click('.info-copy');
