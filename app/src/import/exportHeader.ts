@@ -118,7 +118,7 @@ function rawOfShape(groups: Record<string, string | undefined>): RawHeader {
   return {
     a: digitsValue(groups.a!),
     b: digitsValue(groups.b!),
-    c: digitsValue(groups.c!),
+    c: groups.lastEra === undefined ? digitsValue(groups.c!) : eraYear(groups.lastEra, digitsValue(groups.c!)),
     hour: digitsValue(groups.h!),
     minute: digitsValue(groups.m!),
     second: groups.s === undefined ? null : digitsValue(groups.s),

@@ -28,8 +28,9 @@ export const MARK_MEANING = new Map<string, 'a' | 'p'>([
 // ASCII, Arabic-Indic and Persian digits.
 const D = '[0-9\u0660-\u0669\u06F0-\u06F9]';
 const MARK = `(?:[ap]\\.?\\s?m\\.?|${[...MORNING, ...AFTERNOON].map(escape).join('|')})`;
-// Japanese era years (Reiwa, Heisei, Showa) stand before the year's number.
-const DATE = `(?<era>[RHS])?(?<a>${D}{1,4})[/.\\-](?:\\s)?(?<b>${D}{1,2})[/.\\-](?:\\s)?(?<c>${D}{1,4})\\.?(?:\\s?(?<be>BE|พ\\.ศ\\.))?`;
+// Japanese era years (Reiwa, Heisei, Showa) stand before the year's number, which the iPhone writes last
+// in month-first dates ("3/27/R4").
+const DATE = `(?<era>[RHS])?(?<a>${D}{1,4})[/.\\-](?:\\s)?(?<b>${D}{1,2})[/.\\-](?:\\s)?(?<lastEra>[RHS])?(?<c>${D}{1,4})\\.?(?:\\s?(?<be>BE|พ\\.ศ\\.))?`;
 const TIME = `(?:(?<pre>${MARK})\\s?)?(?<h>${D}{1,2})[:.](?<m>${D}{2})(?:[:.](?<s>${D}{2}))?(?:\\s*(?<post>${MARK}))?`;
 const DATE_TIME_SEPARATOR = `(?:,|\u060C)?\\s+(?:(?:${DATE_TIME_WORDS.map(escape).join('|')})\\s+)?`;
 const TIME_DATE_SEPARATOR = `(?:,|\u060C)?\\s+`;

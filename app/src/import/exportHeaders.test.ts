@@ -22,6 +22,14 @@ const REAL: HeaderRow[] = [
   // These two are of the plain layouts: they still read as before.
   ['2019-01-01 12:00 - John Doe: Hello', '2019-01-01T12:00:00', 'John Doe', ANDROID('YMD')],
   ['[23.09.2016 17:00:28] Maldamer: x', '2016-09-23T17:00:28', 'Maldamer', IOS('DMY')],
+  // One chat exported from an iPhone in many languages and calendars.
+  ['[3/19/2565 BE, 21:41:35] Somchai: hi', '2022-03-19T21:41:35', 'Somchai', IOS('MDY')],
+  ['[3/19/R4, 21:41:35] Hanako: hi', '2022-03-19T21:41:35', 'Hanako', IOS('MDY')],
+  ['[١٩/٣/٢٠٢٢، ٩:٤١:٣٥ م] Sara: مرحبا', '2022-03-19T21:41:35', 'Sara', IOS('DMY')],
+  ['[19/3/2022، 21:41:35] Sara: مرحبا', '2022-03-19T21:41:35', 'Sara', IOS('DMY')],
+  ['[3/19/22 21.41.35] Budi: halo', '2022-03-19T21:41:35', 'Budi', IOS('MDY')],
+  ['[3/19/22 21:41:35] Petr: ahoj', '2022-03-19T21:41:35', 'Petr', IOS('MDY')],
+  ['19.03.2022, 21:41 - Ivan: привет', '2022-03-19T21:41:00', 'Ivan', ANDROID('DMY')],
 ];
 
 const GUESSED: HeaderRow[] = [

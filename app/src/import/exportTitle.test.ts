@@ -8,6 +8,8 @@ describe('chatTitleFromName', () => {
     ['Chat de WhatsApp con Ana María.txt', 'Ana María'],
     ['Discussion WhatsApp avec XXX.txt', 'XXX'],
     ['WhatsApp Chat - Familie 👨‍👩‍👧.zip', 'Familie 👨‍👩‍👧'],
+    ['Chat WhatsApp s uživatelem Petr Novák.txt', 'Petr Novák'],
+    ['Чат WhatsApp с контактом Иван.txt', 'Иван'],
     // The forms of the other languages' tables.
     ['WhatsApp Chat mit Jonas.txt', 'Jonas'],
     ['Conversa do WhatsApp com Ana.zip', 'Ana'],
