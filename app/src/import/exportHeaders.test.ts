@@ -30,6 +30,10 @@ const REAL: HeaderRow[] = [
   ['[3/19/22 21.41.35] Budi: halo', '2022-03-19T21:41:35', 'Budi', IOS('MDY')],
   ['[3/19/22 21:41:35] Petr: ahoj', '2022-03-19T21:41:35', 'Petr', IOS('MDY')],
   ['19.03.2022, 21:41 - Ivan: привет', '2022-03-19T21:41:00', 'Ivan', ANDROID('DMY')],
+  // Pasted from users' exports in issue threads.
+  ['[2024/10/31 15:50:46] 小明: 你好', '2024-10-31T15:50:46', '小明', IOS('YMD')],
+  ['[05.08.23, 5:52:02 PM] Hana: hi', '2023-08-05T17:52:02', 'Hana', IOS('DMY')],
+  ['28/3/2025, 9:29 p. m. - Lucía: hola', '2025-03-28T21:29:00', 'Lucía', ANDROID('DMY')],
 ];
 
 const GUESSED: HeaderRow[] = [
