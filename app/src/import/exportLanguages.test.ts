@@ -52,6 +52,7 @@ const LANGUAGES: LanguageCase[] = [
       ['Missed voice call', call('voice', true)],
       ['null', VIEW_ONCE],
       ['test_document • 1 page document omitted', left('document', { title: 'test_document' })],
+      ['Notes 2023.docx document omitted', left('document', { title: 'Notes 2023.docx' })],
       ['test_document • 2 pages <attached: 00000001-test_document.pdf>', file('00000001-test_document.pdf', 'document', undefined, 'test_document')],
       ['<attached: 00000001-John Doe.vcf>', file('00000001-John Doe.vcf', 'vcard')],
       ['John Doe.vcf (file attached)', file('John Doe.vcf', 'vcard')],
@@ -202,6 +203,7 @@ const LANGUAGES: LanguageCase[] = [
       ['стикер не добавлен', left('sticker')],
       ['Карточка контакта отсутствует', left('vcard')],
       ['Отчёт.pdf • 3 страницы документ отсутствует', left('document', { title: 'Отчёт.pdf' })],
+      ['План.docx документ отсутствует', left('document', { title: 'План.docx' })],
       [`местоположение: ${MAP}`, place(60.16785, 24.952965, MAP)],
       [`Местоположение: ${MAP}`, place(60.16785, 24.952965, MAP)],
       ['Сообщения и звонки защищены сквозным шифрованием. Третьи лица не могут прочитать ваши сообщения.',
@@ -288,6 +290,7 @@ const LANGUAGES: LanguageCase[] = [
       ['nálepka vynechána', left('sticker')],
       ['GIF vynechán', left('unknown')],
       ['Zpráva.pdf • 3 strany dokument vynechán', left('document', { title: 'Zpráva.pdf' })],
+      ['poznámky.txt dokument vynechán', left('document', { title: 'poznámky.txt' })],
       ['Tato zpráva byla smazána.', deleted],
       ['Tuto zprávu jste smazal/a.', deleted],
       [`Poloha: ${MAP}`, place(60.16785, 24.952965, MAP)],
@@ -312,6 +315,7 @@ const LANGUAGES: LanguageCase[] = [
       ['تم حذف الملصقات', left('sticker')],
       ['لم يتم إدراج صورة GIF', left('unknown')],
       ['تقرير.pdf • صفحتان ٢ لم يتم إدراج المستند', left('document', { title: 'تقرير.pdf' })],
+      ['ملاحظات.txt لم يتم إدراج المستند', left('document', { title: 'ملاحظات.txt' })],
       [`موقع: ${MAP}`, place(60.16785, 24.952965, MAP)],
       ['الرسائل والمكالمات مشفرة تمامًا بين الطرفين.', notice('الرسائل والمكالمات مشفرة تمامًا بين الطرفين.')],
     ],
@@ -356,6 +360,7 @@ const LANGUAGES: LanguageCase[] = [
       ['連絡先カードを省略', left('vcard')],
       ['GIFは含まれていません', left('unknown')],
       ['資料.pdf • ページ数: 3 ドキュメントは含まれていません', left('document', { title: '資料.pdf' })],
+      ['メモ.txt ドキュメントは含まれていません', left('document', { title: 'メモ.txt' })],
       [`位置情報: ${MAP}`, place(60.16785, 24.952965, MAP)],
       ['花子とのセキュリティコードが変更されました。 タップして詳細を表示。', notice('花子とのセキュリティコードが変更されました。 タップして詳細を表示。')],
       ['メッセージと通話はエンドツーエンド暗号化されています。', notice('メッセージと通話はエンドツーエンド暗号化されています。')],
@@ -520,6 +525,7 @@ describe('what is not a placeholder', () => {
     ['a poll word without options', 'POLL:\njust a question'],
     ['null inside a text', 'null pointer again'],
     ['an event template started by someone else, ending in a name', 'we added Luis'],
+    ['a sentence ending in the document placeholder', 'the old document omitted'],
   ])('%s', (_, body) => {
     expect(readAsExport([[body, text(body)]])).toEqual([text(body)]);
   });

@@ -133,13 +133,25 @@ export function placeholderOf(text: string, from = 0, to = text.length): Placeho
  * omitted"): the title, or null.
  */
 export function omittedDocumentTitle(text: string): string | null {
-  if (DOCUMENT_ENDINGS[text.charCodeAt(text.length - 1)] !== 1) return null;
+  if (DOCUMENT_ENDINGS[text.charCodeAt(text.length - 1)] !== 1 || text.includes('\n')) return null;
   const bullet = text.indexOf(' \u2022 ');
-  if (bullet <= 0 || text.includes('\n')) return null;
-  const key = phraseKey(text.slice(bullet + 3));
-  for (const phrase of DOCUMENT_OMITTED) if (key.endsWith(phrase)) return text.slice(0, bullet).trim();
+  if (bullet > 0) {
+    const key = phraseKey(text.slice(bullet + 3));
+    for (const phrase of DOCUMENT_OMITTED) if (key.endsWith(phrase)) return text.slice(0, bullet).trim();
+    return null;
+  }
+  // Without a page count the placeholder follows the file's name ("Plan.docx document omitted"); the
+  // name's extension tells it from a sentence that happens to end in the same words.
+  const whole = text.trimEnd();
+  for (const phrase of DOCUMENT_OMITTED) {
+    if (whole.length <= phrase.length || whole.slice(whole.length - phrase.length).toLowerCase() !== phrase) continue;
+    const title = whole.slice(0, whole.length - phrase.length).trim();
+    if (FILE_NAME.test(title)) return title;
+  }
   return null;
 }
+
+const FILE_NAME = /\S\.[\p{L}\p{N}]{1,5}$/u;
 
 // The last characters of the document placeholders, in either case.
 const DOCUMENT_ENDINGS = codeSet(DOCUMENT_OMITTED.flatMap((p) => bothCases(p[p.length - 1])));
