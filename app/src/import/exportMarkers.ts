@@ -133,25 +133,30 @@ export function placeholderOf(text: string, from = 0, to = text.length): Placeho
  * omitted"): the title, or null.
  */
 export function omittedDocumentTitle(text: string): string | null {
-  if (DOCUMENT_ENDINGS[text.charCodeAt(text.length - 1)] !== 1 || text.includes('\n')) return null;
+  if (DOCUMENT_ENDINGS[text.charCodeAt(text.length - 1)] !== 1) return null;
   const bullet = text.indexOf(' \u2022 ');
   if (bullet > 0) {
+    if (text.includes('\n')) return null;
     const key = phraseKey(text.slice(bullet + 3));
     for (const phrase of DOCUMENT_OMITTED) if (key.endsWith(phrase)) return text.slice(0, bullet).trim();
     return null;
   }
-  // Without a page count the placeholder follows the file's name ("Plan.docx document omitted"); the
-  // name's extension tells it from a sentence that happens to end in the same words.
-  const whole = text.trimEnd();
-  for (const phrase of DOCUMENT_OMITTED) {
-    if (whole.length <= phrase.length || whole.slice(whole.length - phrase.length).toLowerCase() !== phrase) continue;
-    const title = whole.slice(0, whole.length - phrase.length).trim();
-    if (FILE_NAME.test(title)) return title;
-  }
-  return null;
+  // Without a page count the placeholder follows the file's name ("Plan.docx document omitted"): the
+  // last "." near the end starts the name's extension, and the placeholder is all that follows it.
+  let dot = text.indexOf('.', Math.max(0, text.length - DOCUMENT_TAIL));
+  if (dot < 0) return null;
+  for (let next = text.indexOf('.', dot + 1); next >= 0; next = text.indexOf('.', next + 1)) dot = next;
+  const space = text.indexOf(' ', dot);
+  if (space < 0 || !EXTENSION.test(text.slice(dot, space))) return null;
+  if (!DOCUMENT_OMITTED_KEYS.has(phraseKey(text.slice(space + 1)))) return null;
+  const title = text.slice(0, space).trim();
+  return title.length > space - dot && !title.includes('\n') ? title : null;
 }
 
-const FILE_NAME = /\S\.[\p{L}\p{N}]{1,5}$/u;
+const DOCUMENT_OMITTED_KEYS = new Set(DOCUMENT_OMITTED);
+// A file name's extension, and how far from the end of a text its "." can stand.
+const EXTENSION = /^\.[\p{L}\p{N}]{1,5}$/u;
+const DOCUMENT_TAIL = Math.max(...DOCUMENT_OMITTED.map((p) => p.length)) + 8;
 
 // The last characters of the document placeholders, in either case.
 const DOCUMENT_ENDINGS = codeSet(DOCUMENT_OMITTED.flatMap((p) => bothCases(p[p.length - 1])));
