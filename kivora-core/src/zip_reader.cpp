@@ -4,6 +4,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <climits>
 #include <cstring>
 
@@ -23,11 +25,12 @@ constexpr std::uint64_t kMaxInflateRatio = 1032;
 constexpr std::uint64_t kMinReadStep = 64 * 1024;
 constexpr std::uint64_t kMaxReadStep = 1u << 30;
 
-// The in-memory file that minizip reads through its I/O callbacks.
+// The file that minizip reads through its I/O callbacks: bytes in memory, or a source read by position.
 struct MemoryFile {
   const std::uint8_t* data = nullptr;
   std::uint64_t size = 0;
   std::uint64_t position = 0;
+  const RandomAccess* source = nullptr;
 };
 
 voidpf mem_open(voidpf opaque, const void*, int) { return opaque; }
@@ -36,7 +39,13 @@ uLong mem_read(voidpf, voidpf stream, void* buf, uLong size) {
   auto* f = static_cast<MemoryFile*>(stream);
   const std::uint64_t left = f->position < f->size ? f->size - f->position : 0;
   const std::uint64_t n = std::min<std::uint64_t>(size, left);
-  if (n > 0) std::memcpy(buf, f->data + f->position, static_cast<std::size_t>(n));
+  if (n > 0 && f->source != nullptr) {
+    if (!f->source->read_at(f->position, std::span(static_cast<std::uint8_t*>(buf), static_cast<std::size_t>(n)))) {
+      return 0;
+    }
+  } else if (n > 0) {
+    std::memcpy(buf, f->data + f->position, static_cast<std::size_t>(n));
+  }
   f->position += n;
   return static_cast<uLong>(n);
 }
@@ -91,12 +100,17 @@ std::uint32_t read_le(const std::uint8_t* p, int bytes) {
 
 // minizip never finds an end record at offset 0, so it refuses a ZIP with no entries (the end
 // record alone, perhaps with a comment). That archive is recognised here.
-bool is_empty_archive(const Bytes& zip) {
-  constexpr std::size_t kEndRecordSize = 22;
-  if (zip.size() < kEndRecordSize || read_le(zip.data(), 4) != 0x06054b50) return false;
-  const std::uint8_t* p = zip.data();
+constexpr std::size_t kEndRecordSize = 22;
+
+bool is_empty_archive(const std::uint8_t* p, std::uint64_t size) {
+  if (size < kEndRecordSize || read_le(p, 4) != 0x06054b50) return false;
   return read_le(p + 4, 2) == 0 && read_le(p + 6, 2) == 0 && read_le(p + 8, 2) == 0 && read_le(p + 10, 2) == 0 &&
-         read_le(p + 12, 4) == 0 && read_le(p + 16, 4) == 0 && read_le(p + 20, 2) == zip.size() - kEndRecordSize;
+         read_le(p + 12, 4) == 0 && read_le(p + 16, 4) == 0 && read_le(p + 20, 2) == size - kEndRecordSize;
+}
+
+bool is_empty_archive(const RandomAccess& zip) {
+  std::array<std::uint8_t, kEndRecordSize> head{};
+  return zip.size() >= kEndRecordSize && zip.read_at(0, head) && is_empty_archive(head.data(), zip.size());
 }
 
 }  // namespace
@@ -149,10 +163,23 @@ std::size_t Archive::size() const { return entries_.size(); }
 Result<Archive> Archive::open(std::shared_ptr<const Bytes> payload) {
   Archive archive;
   archive.payload_ = std::move(payload);
-  if (is_empty_archive(*archive.payload_)) return archive;
-  Handle& h = *archive.handle_;
-  h.file = MemoryFile{archive.payload_->data(), archive.payload_->size(), 0};
+  if (is_empty_archive(archive.payload_->data(), archive.payload_->size())) return archive;
+  archive.handle_->file = MemoryFile{archive.payload_->data(), archive.payload_->size(), 0, nullptr};
+  if (auto read = archive.read_directory(); !read) return fail(read.error());
+  return archive;
+}
 
+Result<Archive> Archive::open(std::shared_ptr<const RandomAccess> source) {
+  Archive archive;
+  archive.source_ = std::move(source);
+  if (is_empty_archive(*archive.source_)) return archive;
+  archive.handle_->file = MemoryFile{nullptr, archive.source_->size(), 0, archive.source_.get()};
+  if (auto read = archive.read_directory(); !read) return fail(read.error());
+  return archive;
+}
+
+Result<Ok> Archive::read_directory() {
+  Handle& h = *handle_;
   zlib_filefunc64_def io{};
   io.zopen64_file = mem_open;
   io.zread_file = mem_read;
@@ -168,8 +195,7 @@ Result<Archive> Archive::open(std::shared_ptr<const Bytes> payload) {
   unz_global_info64 global{};
   if (unzGetGlobalInfo64(h.zip, &global) != UNZ_OK) return fail("no se pudo leer el directorio central");
   // The count is only a claim: reserve no more than the archive could hold.
-  archive.entries_.reserve(static_cast<std::size_t>(
-      std::min<std::uint64_t>(global.number_entry, archive.payload_->size() / kCentralRecordSize)));
+  entries_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(global.number_entry, h.file.size / kCentralRecordSize)));
 
   // The current central record into `entry`: its fields, then its raw name.
   const auto read_record = [&h](Entry& entry) {
@@ -194,9 +220,9 @@ Result<Archive> Archive::open(std::shared_ptr<const Bytes> payload) {
     if (moved != UNZ_OK || !read_record(entry)) {
       return fail("directorio central dañado en la entrada " + std::to_string(i + 1));
     }
-    archive.entries_.push_back(std::move(entry));
+    entries_.push_back(std::move(entry));
   }
-  return archive;
+  return Ok{};
 }
 
 Result<std::string> Archive::open_entry(std::size_t index) {
@@ -218,16 +244,30 @@ Result<std::string> Archive::open_entry(std::size_t index) {
   return e.name;
 }
 
-Result<EntryData> Archive::read_entry() {
+EntryLocation Archive::location() const {
+  const Entry& e = entries_.at(current_);
+  return EntryLocation{e.method, unzGetCurrentFileZStreamPos64(handle_->zip), e.compressed_size,
+                       e.uncompressed_size, e.crc};
+}
+
+Result<EntryData> Archive::read_entry(std::uint64_t max_size) {
   Handle& h = *handle_;
   const Entry& e = entries_.at(current_);
   const std::string who = quoted(e.name);
+  if (e.uncompressed_size > max_size) {
+    h.close_entry();
+    return fail(who + ": declara " + std::to_string(e.uncompressed_size) + " bytes sin comprimir, más de los " +
+                std::to_string(max_size) + " admitidos");
+  }
+  if (e.method == kMethodStored && e.compressed_size != e.uncompressed_size) {
+    h.close_entry();
+    return fail(who + ": tamaños inconsistentes en una entrada sin compresión");
+  }
 
-  if (e.method == kMethodStored) {
+  if (e.method == kMethodStored && payload_) {
     const std::uint64_t offset = unzGetCurrentFileZStreamPos64(h.zip);
     h.close_entry();
     const std::uint64_t total = payload_->size();
-    if (e.compressed_size != e.uncompressed_size) return fail(who + ": tamaños inconsistentes en una entrada sin compresión");
     if (offset > total || e.compressed_size > total - offset) return fail(who + ": los datos exceden el archivo");
     const auto size = static_cast<std::size_t>(e.compressed_size);
     SharedBytes view(payload_, static_cast<std::size_t>(offset), size);
@@ -235,13 +275,13 @@ Result<EntryData> Archive::read_entry() {
     return EntryData(std::move(view));
   }
 
-  // Deflated: inflate into a buffer of its own. The declared size is only a claim, so the
-  // reservation is bounded by what the compressed bytes could expand to, and the buffer is
-  // filled in growing steps so that a false claim costs little.
+  // Into a buffer of its own. The declared size is only a claim, so the reservation is bounded by what the
+  // stored bytes could expand to, and the buffer is filled in growing steps so that a false claim costs little.
   const std::uint64_t expected = e.uncompressed_size;
-  const std::uint64_t compressed = std::min<std::uint64_t>(e.compressed_size, payload_->size());
+  const std::uint64_t compressed = std::min<std::uint64_t>(e.compressed_size, h.file.size);
+  const std::uint64_t ratio = e.method == kMethodStored ? 1 : kMaxInflateRatio;
   Bytes out;
-  out.reserve(static_cast<std::size_t>(std::min(expected, compressed * kMaxInflateRatio + kMinReadStep)));
+  out.reserve(static_cast<std::size_t>(std::min(expected, compressed * ratio + kMinReadStep)));
   std::size_t got = 0;
   while (got < expected) {
     const auto step = static_cast<std::size_t>(
@@ -260,6 +300,35 @@ Result<EntryData> Archive::read_entry() {
   if (got != expected) return fail(who + ": el tamaño descomprimido no coincide con el declarado");
   if (crc_of(out.data(), out.size()) != e.crc) return fail(who + ": el CRC32 no coincide");
   return EntryData(std::move(out));
+}
+
+Result<Ok> Archive::check_entry() {
+  Handle& h = *handle_;
+  const Entry& e = entries_.at(current_);
+  const std::string who = quoted(e.name);
+  if (e.method == kMethodStored && e.compressed_size != e.uncompressed_size) {
+    h.close_entry();
+    return fail(who + ": tamaños inconsistentes en una entrada sin compresión");
+  }
+  Bytes buffer(static_cast<std::size_t>(kMinReadStep) * 16);
+  uLong crc = crc32(0L, Z_NULL, 0);
+  std::uint64_t got = 0;
+  // The reader gives no more than the declared size, so an entry that inflates further fails its CRC32.
+  while (got < e.uncompressed_size) {
+    const auto step = static_cast<unsigned>(std::min<std::uint64_t>(buffer.size(), e.uncompressed_size - got));
+    const int n = unzReadCurrentFile(h.zip, buffer.data(), step);
+    if (n < 0) {
+      h.close_entry();
+      return fail(who + (n == Z_DATA_ERROR ? ": datos comprimidos dañados" : ": los datos comprimidos exceden el archivo"));
+    }
+    if (n == 0) break;
+    crc = crc32(crc, buffer.data(), static_cast<uInt>(n));
+    got += static_cast<std::uint64_t>(n);
+  }
+  const int closed = h.close_entry();
+  if (got != e.uncompressed_size) return fail(who + ": el tamaño descomprimido no coincide con el declarado");
+  if (closed == UNZ_CRCERROR || static_cast<std::uint32_t>(crc) != e.crc) return fail(who + ": el CRC32 no coincide");
+  return Ok{};
 }
 
 }  // namespace kivora::zip

@@ -7,12 +7,14 @@
 #pragma once
 
 #include <cstdint>
+#include <climits>
 #include <memory>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "kivora/bytes.h"
+#include "kivora/random_access.h"
 #include "kivora/result.h"
 
 namespace kivora::zip {
@@ -32,10 +34,21 @@ class EntryData {
   std::variant<Bytes, SharedBytes> data_;
 };
 
+// Where an entry's data lies in the archive and what its central record declares.
+struct EntryLocation {
+  std::uint16_t method = 0;
+  std::uint64_t data_offset = 0;
+  std::uint64_t compressed_size = 0;
+  std::uint64_t size = 0;
+  std::uint32_t crc = 0;
+};
+
 class Archive {
  public:
   // Finds the end record and reads the whole central directory.
   static Result<Archive> open(std::shared_ptr<const Bytes> payload);
+  // The same over an archive read by position; entries' data is then always read into buffers of their own.
+  static Result<Archive> open(std::shared_ptr<const RandomAccess> archive);
 
   Archive(Archive&&) noexcept;
   Archive& operator=(Archive&&) noexcept;
@@ -45,16 +58,23 @@ class Archive {
 
   // The entry's decoded name, after checking that it can be read (method, encryption, local header).
   Result<std::string> open_entry(std::size_t index);
-  // The whole data of the entry opened last, checked against its size and CRC32.
-  Result<EntryData> read_entry();
+  // The whole data of the entry opened last, checked against its size and CRC32. An entry declared larger
+  // than `max_size` is refused before anything is read.
+  Result<EntryData> read_entry(std::uint64_t max_size = UINT64_MAX);
+  // Reads the entry opened last to its end and checks it as read_entry does, keeping nothing.
+  Result<Ok> check_entry();
+  // The entry opened last: where its data starts and what its central record says.
+  EntryLocation location() const;
 
  private:
   struct Entry;
   struct Handle;
 
   Archive();
+  Result<Ok> read_directory();
 
-  std::shared_ptr<const Bytes> payload_;
+  std::shared_ptr<const Bytes> payload_;  // when the archive is in memory
+  std::shared_ptr<const RandomAccess> source_;  // when it is read by position
   std::unique_ptr<Handle> handle_;
   std::vector<Entry> entries_;
   std::size_t current_ = 0;

@@ -1,0 +1,189 @@
+#include "kivora/streamed_memory.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+#include "container_stream.h"
+#include "out_of_memory.h"
+#include "theme_loading.h"
+#include "zip_reader.h"
+#include "zip_walk.h"
+
+namespace kivora {
+namespace {
+
+constexpr std::string_view kMediaPrefix = "media/";
+constexpr std::string_view kThemesPrefix = "themes/";
+// Entries read whole into memory: a chat of several hundred thousand messages is well below this.
+constexpr std::uint64_t kMaxWholeEntry = std::uint64_t{1} << 30;
+constexpr std::uint16_t kMethodStored = 0;
+constexpr std::size_t kInflateInput = 256 * 1024;
+
+bool read_whole(const std::string& name) {
+  return name == "chat.json" || name == "manifest.json" || name.starts_with(kThemesPrefix);
+}
+
+class WalkSink final : public PlainSink {
+ public:
+  explicit WalkSink(zip::Walk& walk) : walk_(walk) {}
+  void plain(ByteView piece) override { walk_.feed(piece); }
+
+ private:
+  zip::Walk& walk_;
+};
+
+std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+
+// The walk's check of an entry that was not read whole, when the walk followed the same bytes the central
+// record describes; otherwise the entry is read again to check it.
+Result<Ok> check(zip::Archive& archive, const zip::Walk& walk, const std::string& name) {
+  const zip::EntryLocation at = archive.location();
+  const zip::EntryCheck* seen = walk.check_at(at.data_offset);
+  const bool same = seen != nullptr && seen->method == at.method && seen->compressed_size == at.compressed_size &&
+                    (at.method != kMethodStored || at.compressed_size == at.size);
+  if (!same) return archive.check_entry();
+  if (seen->damaged) return fail(quoted(name) + ": datos comprimidos dañados");
+  if (seen->size != at.size) return fail(quoted(name) + ": el tamaño descomprimido no coincide con el declarado");
+  if (seen->crc != at.crc) return fail(quoted(name) + ": el CRC32 no coincide");
+  return Ok{};
+}
+
+struct Collected {
+  std::optional<Bytes> manifest;
+  std::optional<Bytes> chat;
+  std::map<std::string, MediaLocation> media;
+  std::map<std::string, PackageMap> packages;
+};
+
+Result<StreamedMemory> stream_unchecked(std::shared_ptr<const RandomAccess> file, const MasterKey& master_key,
+                                        BlockObserver* observer) {
+  zip::Walk walk(read_whole);
+  WalkSink sink(walk);
+  auto payload = stream_container(std::move(file), master_key, sink, observer);
+  if (!payload) return fail(payload.error());
+  const std::shared_ptr<const RandomAccess> source = walk.over(std::move(payload).value());
+  auto archive = zip::Archive::open(source);
+  if (!archive) return fail("zip interno inválido: " + archive.error());
+
+  Collected c;
+  for (std::size_t i = 0; i < archive->size(); ++i) {
+    auto opened = archive->open_entry(i);
+    if (!opened) return fail("entrada zip: " + opened.error());
+    const std::string decoded = std::move(opened).value();
+    std::string name = decoded;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    if (read_whole(name)) {
+      auto data = archive->read_entry(kMaxWholeEntry);
+      if (!data) return fail("lectura zip: " + data.error());
+      if (name == "chat.json") {
+        c.chat = std::move(data).value().take_bytes();
+      } else if (name == "manifest.json") {
+        c.manifest = std::move(data).value().take_bytes();
+      } else {
+        const std::string_view rest = std::string_view(name).substr(kThemesPrefix.size());
+        const std::size_t slash = rest.find('/');
+        if (slash == std::string_view::npos) continue;
+        const std::string_view path = rest.substr(slash + 1);
+        if (path.empty() || name.ends_with('/')) continue;
+        c.packages[std::string(rest.substr(0, slash))].insert_or_assign(std::string(path),
+                                                                        std::move(data).value().take_shared());
+      }
+      continue;
+    }
+    const zip::EntryLocation at = archive->location();
+    if (auto checked = check(*archive, walk, decoded); !checked) return fail("lectura zip: " + checked.error());
+    if (name.starts_with(kMediaPrefix) && name.size() > kMediaPrefix.size() && !name.ends_with('/')) {
+      c.media.insert_or_assign(name.substr(kMediaPrefix.size()),
+                               MediaLocation{at.method, at.data_offset, at.compressed_size, at.size});
+    }
+  }
+
+  StreamedMemory memory;
+  for (const auto& [directory, package] : c.packages) {
+    if (auto theme = load_theme(directory, package)) memory.themes.push_back(std::move(*theme));
+  }
+  if (!c.manifest) return fail("falta manifest.json");
+  if (!c.chat) return fail("falta chat.json");
+  memory.manifest = std::move(*c.manifest);
+  memory.chat = std::move(*c.chat);
+  memory.media = std::move(c.media);
+  memory.payload = source;
+  return memory;
+}
+
+// Inflates a deflated media file from its start, keeping only [offset, offset + length).
+Result<Bytes> inflate_range(const RandomAccess& payload, const MediaLocation& media, std::uint64_t offset,
+                            std::size_t length) {
+  z_stream z{};
+  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return fail("no se pudo descomprimir");
+  struct End {
+    z_stream& z;
+    ~End() { inflateEnd(&z); }
+  } end{z};
+  Bytes out(length);
+  Bytes input(kInflateInput);
+  Bytes skipped(kInflateInput);
+  std::uint64_t read = 0, produced = 0;
+  std::size_t got = 0;
+  while (got < length) {
+    if (z.avail_in == 0) {
+      if (read >= media.compressed_size) break;
+      const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(input.size(), media.compressed_size - read));
+      if (auto r = payload.read_at(media.data_offset + read, std::span(input.data(), step)); !r) return fail(r.error());
+      read += step;
+      z.next_in = input.data();
+      z.avail_in = static_cast<uInt>(step);
+    }
+    const bool skipping = produced < offset;
+    std::uint8_t* target = skipping ? skipped.data() : out.data() + got;
+    const std::size_t room =
+        skipping ? static_cast<std::size_t>(std::min<std::uint64_t>(skipped.size(), offset - produced)) : length - got;
+    z.next_out = target;
+    z.avail_out = static_cast<uInt>(std::min<std::size_t>(room, 1u << 30));
+    const int status = inflate(&z, Z_NO_FLUSH);
+    const std::size_t n = static_cast<std::size_t>(z.next_out - target);
+    produced += n;
+    if (!skipping) got += n;
+    if (produced > media.size) return fail("el tamaño descomprimido no coincide con el declarado");
+    if (status == Z_STREAM_END) break;
+    if (status != Z_OK && !(status == Z_BUF_ERROR && n > 0)) return fail("datos comprimidos dañados");
+  }
+  out.resize(got);
+  return out;
+}
+
+}  // namespace
+
+Result<Bytes> StreamedMemory::read_media(const MediaLocation& place, std::uint64_t offset, std::size_t length) const {
+  try {
+    if (offset >= place.size) return Bytes{};
+    length = static_cast<std::size_t>(std::min<std::uint64_t>(length, place.size - offset));
+    if (place.method != kMethodStored) return inflate_range(*payload, place, offset, length);
+    Bytes out(length);
+    if (auto r = payload->read_at(place.data_offset + offset, out); !r) return fail(r.error());
+    return out;
+  } catch (const std::bad_alloc&) {
+    return fail(kOutOfMemory);
+  } catch (const std::length_error&) {
+    return fail(kOutOfMemory);
+  }
+}
+
+Result<StreamedMemory> stream_memory(std::shared_ptr<const RandomAccess> file, const MasterKey& master_key,
+                                     BlockObserver* observer) {
+  try {
+    return stream_unchecked(std::move(file), master_key, observer);
+  } catch (const std::bad_alloc&) {
+    return fail(kOutOfMemory);
+  } catch (const std::length_error&) {
+    return fail(kOutOfMemory);
+  }
+}
+
+}  // namespace kivora
