@@ -52,18 +52,19 @@ int run_book(const BookRequest& request) {
     std::fprintf(stderr, "%s\n", text.c_str());
     return 1;
   };
-  const auto bytes = host::read_memory_file(request.file);
-  if (!bytes) return fail(bytes.error());
-  const auto loaded = host::load_memory(*bytes);
+  const auto loaded = host::load_memory_file(request.file);
   if (!loaded) return fail(loaded.error());
-  auto options = book::options_from_manifest(loaded->memory);
+  kivora::UnpackedMemory memory;  // the manifest and the chat; media are read from the file as they are drawn
+  memory.manifest = loaded->manifest;
+  memory.chat = loaded->chat;
+  auto options = book::options_from_manifest(memory);
   if (!options) return fail(options.error());
   options->size = request.size;
   options->from = request.from;
   options->to = request.to;
   options->photos = request.photos;
   options->lang = request.lang;
-  const auto made = book::make_book(loaded->memory, *options, request.out);
+  const auto made = book::make_book(memory, *options, request.out, {}, nullptr, loaded->media.get());
   if (!made) return fail("kivora: " + made.error());
   std::printf("kivora: %d pages, %d chapters, %zu messages written to %s\n", made->pages, made->chapters,
               made->messages, request.out.c_str());

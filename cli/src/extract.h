@@ -3,13 +3,13 @@
 
 #include <string>
 
+#include "host/memory_loader.h"
 #include "kivora/result.h"
-#include "kivora/unpack.h"
 
 namespace kivora_cli {
 
 // Every media name is checked before anything is written. Files are created relative to the opened folder with
 // no symbolic link followed, so nothing lands outside it. Returns the number of files written.
-kivora::Result<std::size_t> extract_memory(const kivora::UnpackedMemory& memory, const std::string& directory);
+kivora::Result<std::size_t> extract_memory(const host::LoadedMemory& memory, const std::string& directory);
 
 }  // namespace kivora_cli

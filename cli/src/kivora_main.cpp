@@ -55,11 +55,9 @@ int run_open(const std::string& file) {
 }
 
 int run_extract(const std::string& file, const std::string& directory) {
-  const auto bytes = host::read_memory_file(file);
-  if (!bytes) return fail_with(bytes.error());
-  const auto loaded = host::load_memory(*bytes);
+  const auto loaded = host::load_memory_file(file);
   if (!loaded) return fail_with(loaded.error());
-  const auto written = kivora_cli::extract_memory(loaded->memory, directory);
+  const auto written = kivora_cli::extract_memory(*loaded, directory);
   if (!written) return fail_with("kivora: " + written.error());
   std::printf("kivora: %zu files written to %s\n", *written, directory.c_str());
   return 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "book_image.h"
 #include "media_length.h"
@@ -36,10 +37,15 @@ bool right_to_left(PangoLayout* layout) {
   return line && line->resolved_dir == PANGO_DIRECTION_RTL;
 }
 
-const kivora::SharedBytes* media_named(const kivora::UnpackedMemory& memory, const std::string& name) {
-  if (name.empty()) return nullptr;
-  const auto it = memory.media.find(name);
-  return it == memory.media.end() ? nullptr : &it->second;
+std::optional<kivora::SharedBytes> media_named(const BlockContext& c, const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  if (const auto it = c.memory.media.find(name); it != c.memory.media.end()) return it->second;
+  if (c.media == nullptr) return std::nullopt;
+  const auto size = c.media->size(name);
+  if (!size) return std::nullopt;
+  auto bytes = c.media->read(name, 0, static_cast<std::size_t>(*size));
+  if (!bytes) return std::nullopt;
+  return kivora::SharedBytes(std::move(bytes).value());
 }
 
 std::string with_length(std::string label, const kivora::SharedBytes* bytes) {
@@ -185,7 +191,8 @@ void attachment_pieces(const BlockContext& c, BubbleBuilder& bubble, const BookA
     if (a.kind == "audio") return bubble.chip("🎤 " + std::string(t.view_once_audio));
     return bubble.chip("① " + std::string(t.view_once_other));
   }
-  const auto* bytes = media_named(c.memory, a.file_name);
+  const auto media = media_named(c, a.file_name);
+  const kivora::SharedBytes* bytes = media ? &*media : nullptr;
   const auto missing = [&](std::string_view icon) {
     bubble.chip(std::string(icon) + " " + std::string(t.file_missing) + " " + a.file_name);
   };
@@ -268,7 +275,8 @@ Block pill(const BlockContext& c, std::string_view text, double size, PangoWeigh
 }
 
 void draw_image(cairo_t* cr, const BlockContext& c, const Piece& piece) {
-  const auto* bytes = media_named(c.memory, piece.file);
+  const auto media = media_named(c, piece.file);
+  const kivora::SharedBytes* bytes = media ? &*media : nullptr;
   // Enough pixels for 300 dpi at the printed size, never more.
   const int max_w = static_cast<int>(std::ceil(piece.width / 72.0 * kDpi));
   const int max_h = static_cast<int>(std::ceil(piece.height / 72.0 * kDpi));

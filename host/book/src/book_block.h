@@ -11,6 +11,7 @@
 #include "book_colors.h"
 #include "book_message.h"
 #include "book_texts.h"
+#include "host/media_source.h"
 #include "kivora/unpack.h"
 #include "page_setup.h"
 #include "text_drawing.h"
@@ -55,6 +56,8 @@ struct BlockContext {
   const kivora::UnpackedMemory& memory;
   bool photos = true;
   TextDrawer& drawer;
+  // Where the media come from when they are not in `memory` (a memory read back from its file).
+  const host::MediaSource* media = nullptr;
 };
 
 // A message's bubble on its side; `name` is the sender shown above the text, empty for none. A photo is at most

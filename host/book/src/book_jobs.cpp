@@ -57,13 +57,17 @@ kivora::Result<std::string> BookJobs::start(std::shared_ptr<const host::Opened::
   }
   Job* raw = job.get();
   raw->thread = std::thread([raw, memory = std::move(memory), options = std::move(options)] {
+    // The book reads the manifest and the chat whole, and each photo from the memory's media as it is drawn.
+    kivora::UnpackedMemory held;
+    held.manifest = memory->manifest;
+    held.chat = memory->chat;
     const auto made = make_book(
-        memory->memory, options, raw->path,
+        held, options, raw->path,
         [raw](const BookProgress& progress) {
           raw->pages_total = progress.pages_total;
           raw->pages_done = progress.pages_done;
         },
-        &raw->cancel);
+        &raw->cancel, memory->media.get());
     {
       std::lock_guard lock(raw->mutex);
       if (!made) raw->error = made.error();

@@ -61,12 +61,13 @@ bool in_period(std::string_view month, const BookOptions& options) {
 
 class Typesetter {
  public:
-  Typesetter(const kivora::UnpackedMemory& memory, const BookOptions& options, const ChatMessages& messages)
+  Typesetter(const kivora::UnpackedMemory& memory, const BookOptions& options, const ChatMessages& messages,
+             const host::MediaSource* media)
       : options_(options),
         page_(page_setup(options.size)),
         colors_(book_colors(options.colors, options.dark)),
         texts_(texts_for(options.lang)),
-        context_{setter_, page_, colors_, texts_, memory, options.photos, drawer_},
+        context_{setter_, page_, colors_, texts_, memory, options.photos, drawer_, media},
         messages_(messages),
         participants_(participants_of(memory)),
         me_(folded_name(options.me_sender)) {}
@@ -305,11 +306,11 @@ kivora::Result<BookOptions> options_from_manifest(const kivora::UnpackedMemory& 
 
 kivora::Result<BookSummary> make_book(const kivora::UnpackedMemory& memory, const BookOptions& options,
                                       const std::string& out_path, const ProgressCallback& progress,
-                                      const std::atomic<bool>* cancel) {
+                                      const std::atomic<bool>* cancel, const host::MediaSource* media) {
   const std::string_view chat(reinterpret_cast<const char*>(memory.chat.data()), memory.chat.size());
   const auto messages = ChatMessages::of(chat);
   if (!messages) return kivora::fail("chat.json no tiene mensajes");
-  Typesetter typesetter(memory, options, *messages);
+  Typesetter typesetter(memory, options, *messages, media);
   const auto& page = typesetter.page();
   const BlockContext& context = typesetter.context();
 
@@ -323,7 +324,7 @@ kivora::Result<BookSummary> make_book(const kivora::UnpackedMemory& memory, cons
   std::atomic<std::size_t> next{0};
   std::atomic<bool> stopped{false};
   const auto measure = [&] {
-    const Typesetter own(memory, options, *messages);
+    const Typesetter own(memory, options, *messages, media);
     for (std::size_t i = next++; i < ranges.size(); i = next++) {
       Flow flow(own.context(), nullptr, 1, {});
       if (!own.chapter(flow, nullptr, ranges[i], cancel)) {

@@ -9,6 +9,7 @@
 
 #include "host/command_args.h"
 #include "host/json_check.h"
+#include "host/media_sources.h"
 #include "host/memory_loader.h"
 #include "host/message_spans.h"
 #include "host/utf8_lossy.h"
@@ -142,9 +143,7 @@ kivora::Result<std::string> open_export_entry(Opened& opened, const std::string&
   result.append(R"(},"media":)").append(names.GetString(), names.GetSize());
   result.append(R"(,"themes":[],"rest":)").append(std::to_string(rest)).append("}");
 
-  kivora::UnpackedMemory memory;
-  memory.chat = std::move(*chat);
-  opened.insert_sources(id, std::move(memory), std::move(*spans), std::move(sources));
+  opened.insert(id, media_in_exports(std::move(sources), std::move(media)), std::move(*chat), std::move(*spans));
   return result;
 }
 

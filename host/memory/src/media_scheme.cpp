@@ -99,12 +99,16 @@ MediaResponse serve_media(const Opened& opened, std::string_view uri) {
   const std::string_view encoded = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
   const std::string name = utf8_lossy(percent_decode(encoded));
 
-  std::optional<kivora::SharedBytes> body = opened.media(id, name);
-  if (!body) return MediaResponse{};
+  const auto media = opened.media(id);
+  if (!media) return MediaResponse{};
+  const auto size = media->size(name);
+  if (!size) return MediaResponse{};
+  auto bytes = media->read(name, 0, static_cast<std::size_t>(*size));
+  if (!bytes || bytes->size() != *size) return MediaResponse{};
   MediaResponse response;
   response.status = 200;
   response.headers.emplace_back("Content-Type", std::string(media_content_type(name)));
-  response.body = std::move(*body);
+  response.body = kivora::SharedBytes(std::move(bytes).value());
   return response;
 }
 

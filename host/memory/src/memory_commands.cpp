@@ -9,22 +9,24 @@ namespace host {
 kivora::Result<std::string> open_kivora(Opened& opened, kivora::ByteView file) {
   auto loaded = load_memory(file);
   if (!loaded) return kivora::fail(loaded.error());
-  opened.insert(std::move(loaded->id), std::move(loaded->memory));
+  opened.insert(std::move(loaded->id), std::move(loaded->media), std::move(loaded->chat), std::nullopt,
+                std::move(loaded->manifest));
   return std::move(loaded->open_result);
 }
 
 kivora::Result<std::string> open_kivora_path(Opened& opened, const std::string& path) {
-  const auto file = read_memory_file(path);
-  if (!file) return kivora::fail(file.error());
-  return open_kivora(opened, *file);
+  auto loaded = load_memory_file(path);
+  if (!loaded) return kivora::fail(loaded.error());
+  opened.insert(std::move(loaded->id), std::move(loaded->media), std::move(loaded->chat), std::nullopt,
+                std::move(loaded->manifest));
+  return std::move(loaded->open_result);
 }
 
 kivora::Result<std::string> open_kivora_path_in_pieces(Opened& opened, const std::string& path, std::size_t first) {
-  const auto file = read_memory_file(path);
-  if (!file) return kivora::fail(file.error());
-  auto loaded = load_memory_in_pieces(*file, first);
+  auto loaded = load_memory_file_in_pieces(path, first);
   if (!loaded) return kivora::fail(loaded.error());
-  opened.insert(std::move(loaded->id), std::move(loaded->memory), std::move(loaded->messages));
+  opened.insert(std::move(loaded->id), std::move(loaded->media), std::move(loaded->chat), std::move(loaded->messages),
+                std::move(loaded->manifest));
   return std::move(loaded->open_result);
 }
 
@@ -32,7 +34,7 @@ kivora::Result<std::string> chat_messages(const Opened& opened, std::string_view
                                           std::size_t count) {
   const auto entry = opened.find(id);
   if (!entry || !entry->messages) return kivora::fail("memoria no abierta en partes");
-  const auto& chat = entry->memory.chat;
+  const auto& chat = entry->chat;
   return messages_json({reinterpret_cast<const char*>(chat.data()), chat.size()}, *entry->messages, from, count);
 }
 

@@ -6,15 +6,19 @@
 #include <optional>
 #include <system_error>
 
+#include "background_hash.h"
 #include "host/json_check.h"
 #include "host/master_key_setting.h"
+#include "host/media_sources.h"
 #include "host/memory_id.h"
 #include "host/open_result.h"
+#include "kivora/streamed_memory.h"
+#include "kivora/unpack.h"
 
 namespace host {
 namespace {
 
-// Hashes the file on a second thread. Dropping the hasher before get() asks the thread to stop early.
+// Hashes bytes in memory on a second thread. Dropping the hasher before get() asks the thread to stop early.
 class BackgroundId {
  public:
   explicit BackgroundId(kivora::ByteView file) {
@@ -40,8 +44,57 @@ class BackgroundId {
   std::future<std::optional<std::uint64_t>> hash_;  // last member: its destructor joins before cancel_ goes away
 };
 
-// Unpacks the file and checks its manifest and chat; the id and the memory, without an open result yet.
-kivora::Result<LoadedMemory> unpack_checked(kivora::ByteView file) {
+std::string_view as_text(const kivora::Bytes& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// Checks manifest and chat and builds the open result, whole or with the first `first` messages.
+kivora::Result<LoadedMemory> finish(LoadedMemory loaded, const std::vector<kivora::ThemeDescriptor>& themes,
+                                    std::optional<std::size_t> first) {
+  if (auto fault = check_json(loaded.manifest)) return kivora::fail("manifest.json inválido: " + *fault);
+  if (auto fault = check_json(loaded.chat)) return kivora::fail("chat.json inválido: " + *fault);
+  const std::string_view chat = as_text(loaded.chat);
+  const OpenResultParts whole{loaded.id, as_text(loaded.manifest), chat, loaded.media->names(), themes};
+  if (!first) {
+    loaded.open_result = open_result_json(whole);
+    return loaded;
+  }
+  loaded.messages = message_spans(chat);
+  if (!loaded.messages) {
+    loaded.open_result = open_result_json(whole, 0);
+    return loaded;
+  }
+  const auto& spans = *loaded.messages;
+  const std::string head = R"({"messages":)" + messages_json(chat, spans, 0, *first) + "}";
+  const std::size_t rest = spans.ends.size() - std::min(*first, spans.ends.size());
+  OpenResultParts parts = whole;
+  parts.chat = head;
+  loaded.open_result = open_result_json(parts, rest);
+  return loaded;
+}
+
+kivora::Result<LoadedMemory> load_file(const std::string& path, std::optional<std::size_t> first) {
+  auto file = open_memory_file(path);
+  if (!file) return kivora::fail(file.error());
+  std::optional<BackgroundHash> hash;
+  auto memory = [&]() -> kivora::Result<kivora::StreamedMemory> {
+    auto key = load_master_key();  // decoded anew on every open, wiped when this scope ends
+    if (!key) return kivora::fail(key.error());
+    hash.emplace();
+    return kivora::stream_memory(std::move(file).value(), *key, &*hash);
+  }();
+  if (!memory) return kivora::fail(memory.error());
+  LoadedMemory loaded;
+  loaded.id = hash->id();
+  loaded.manifest = std::move(memory->manifest);
+  loaded.chat = std::move(memory->chat);
+  loaded.media = media_in_file(*memory);
+  return finish(std::move(loaded), memory->themes, first);
+}
+
+}  // namespace
+
+kivora::Result<LoadedMemory> load_memory(kivora::ByteView file) {
   std::optional<BackgroundId> id;
   auto memory = [&]() -> kivora::Result<kivora::UnpackedMemory> {
     auto key = load_master_key();  // decoded anew on every open, wiped when this scope ends
@@ -50,37 +103,18 @@ kivora::Result<LoadedMemory> unpack_checked(kivora::ByteView file) {
     return kivora::unpack_memory(file, *key);
   }();
   if (!memory) return kivora::fail(memory.error());
-  if (auto fault = check_json(memory->manifest)) return kivora::fail("manifest.json inválido: " + *fault);
-  if (auto fault = check_json(memory->chat)) return kivora::fail("chat.json inválido: " + *fault);
-
   LoadedMemory loaded;
   loaded.id = id->get();
-  loaded.memory = std::move(*memory);
-  return loaded;
+  loaded.manifest = std::move(memory->manifest);
+  loaded.chat = std::move(memory->chat);
+  loaded.media = media_in_memory(std::move(memory->media));
+  return finish(std::move(loaded), memory->themes, std::nullopt);
 }
 
-}  // namespace
+kivora::Result<LoadedMemory> load_memory_file(const std::string& path) { return load_file(path, std::nullopt); }
 
-kivora::Result<LoadedMemory> load_memory(kivora::ByteView file) {
-  auto loaded = unpack_checked(file);
-  if (loaded) loaded->open_result = open_result_json(loaded->id, loaded->memory);
-  return loaded;
-}
-
-kivora::Result<LoadedMemory> load_memory_in_pieces(kivora::ByteView file, std::size_t first) {
-  auto loaded = unpack_checked(file);
-  if (!loaded) return loaded;
-  const std::string_view chat(reinterpret_cast<const char*>(loaded->memory.chat.data()), loaded->memory.chat.size());
-  loaded->messages = message_spans(chat);
-  if (!loaded->messages) {
-    loaded->open_result = open_result_json(loaded->id, loaded->memory, chat, 0);
-    return loaded;
-  }
-  const auto& spans = *loaded->messages;
-  const std::string head = R"({"messages":)" + messages_json(chat, spans, 0, first) + "}";
-  const std::size_t rest = spans.ends.size() - std::min(first, spans.ends.size());
-  loaded->open_result = open_result_json(loaded->id, loaded->memory, head, rest);
-  return loaded;
+kivora::Result<LoadedMemory> load_memory_file_in_pieces(const std::string& path, std::size_t first) {
+  return load_file(path, first);
 }
 
 }  // namespace host

@@ -2,30 +2,29 @@
 
 #include <utility>
 
+#include "host/media_sources.h"
+
 namespace host {
 
-void Opened::insert(std::string id, kivora::UnpackedMemory memory, std::optional<MessageSpans> messages) {
+void Opened::insert(std::string id, std::shared_ptr<const MediaSource> media, kivora::Bytes chat,
+                    std::optional<MessageSpans> messages, kivora::Bytes manifest) {
   std::shared_ptr<const Entry> replaced;
   {
     std::lock_guard lock(mutex_);
     auto& slot = entries_[std::move(id)];
     // One id is one file's bytes, so where the replaced entry's messages lie still holds: a whole open of a
     // memory that is being handed over in pieces must not cut that hand-over short.
-    if (!messages && slot) messages = slot->messages;
-    auto entry = std::make_shared<const Entry>(Entry{std::move(memory), std::move(messages), {}});
+    if (!messages && slot && slot->messages) messages = slot->messages;
+    auto entry = std::make_shared<const Entry>(
+        Entry{std::move(media), std::move(chat), std::move(messages), std::move(manifest)});
     replaced = std::exchange(slot, std::move(entry));
   }
   // `replaced` is released here, after the lock: freeing a large memory does not block media requests.
 }
 
-void Opened::insert_sources(std::string id, kivora::UnpackedMemory memory, MessageSpans messages,
-                            std::vector<std::shared_ptr<const ZipMediaSource>> sources) {
-  auto entry = std::make_shared<const Entry>(Entry{std::move(memory), std::move(messages), std::move(sources)});
-  std::shared_ptr<const Entry> replaced;
-  {
-    std::lock_guard lock(mutex_);
-    replaced = std::exchange(entries_[std::move(id)], std::move(entry));
-  }
+void Opened::insert(std::string id, kivora::UnpackedMemory memory, std::optional<MessageSpans> messages) {
+  insert(std::move(id), media_in_memory(std::move(memory.media)), std::move(memory.chat), std::move(messages),
+         std::move(memory.manifest));
 }
 
 void Opened::remove(std::string_view id) {
@@ -39,27 +38,10 @@ void Opened::remove(std::string_view id) {
   }
 }
 
-std::optional<kivora::SharedBytes> Opened::media(std::string_view id, std::string_view name) const {
-  const std::string key(name);  // allocated before the lock is taken
-  std::shared_ptr<const Entry> held;
-  {
-    std::lock_guard lock(mutex_);
-    const auto entry = entries_.find(id);
-    if (entry == entries_.end()) return std::nullopt;
-    const auto& media = entry->second->memory.media;
-    const auto file = media.find(key);
-    if (file != media.end()) return file->second;
-    if (entry->second->sources.empty()) return std::nullopt;
-    held = entry->second;
-  }
-  // A kept export's file is inflated after the lock is released, so a big one holds up no other request.
-  for (const auto& source : held->sources) {
-    const auto size = source->size(key);
-    if (!size) continue;
-    auto bytes = source->read(key, 0, *size);
-    if (bytes) return kivora::SharedBytes(std::move(*bytes));
-  }
-  return std::nullopt;
+std::shared_ptr<const MediaSource> Opened::media(std::string_view id) const {
+  std::lock_guard lock(mutex_);
+  const auto entry = entries_.find(id);
+  return entry == entries_.end() ? nullptr : entry->second->media;
 }
 
 std::shared_ptr<const Opened::Entry> Opened::find(std::string_view id) const {

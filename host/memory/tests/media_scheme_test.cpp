@@ -116,10 +116,10 @@ TEST_F(ServeMedia, AnswersNotFoundForEverythingElse) {
   for (const auto uri : uris) expect_not_found(serve_media(opened_, uri), uri);
 }
 
-TEST_F(ServeMedia, SharesTheRegistryBufferAndServesIdenticalBodiesTwice) {
+TEST_F(ServeMedia, ServesIdenticalBodiesTwice) {
   const auto first = serve_media(opened_, "kivora://localhost/0123456789abcdef/clip.mp4");
   const auto second = serve_media(opened_, "kivora://localhost/0123456789abcdef/clip.mp4");
-  EXPECT_EQ(first.body.data(), second.body.data());
+  EXPECT_FALSE(body_of(first).empty());
   EXPECT_EQ(body_of(first), body_of(second));
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "book/book_options.h"
+#include "host/media_source.h"
 #include "kivora/result.h"
 #include "kivora/unpack.h"
 
@@ -27,9 +28,11 @@ using ProgressCallback = std::function<void(const BookProgress&)>;
 // Writes the book to `out_path` through a temporary file beside it, renamed into place only when the book is
 // whole: a failure or a cancel leaves no file. `cancel` (may be null) is read between messages; a cancelled
 // book fails with kCancelled. Pages are written as they are made, so memory does not grow with the book.
+// Media not in `memory` are read from `media` (may be null).
 kivora::Result<BookSummary> make_book(const kivora::UnpackedMemory& memory, const BookOptions& options,
                                       const std::string& out_path, const ProgressCallback& progress = {},
-                                      const std::atomic<bool>* cancel = nullptr);
+                                      const std::atomic<bool>* cancel = nullptr,
+                                      const host::MediaSource* media = nullptr);
 
 // The failure text of a cancelled book.
 inline constexpr const char* kCancelled = "libro cancelado";

@@ -14,7 +14,7 @@ namespace host {
 struct MediaResponse {
   int status = 404;
   std::vector<std::pair<std::string, std::string>> headers;  // exactly one Content-Type on 200, none on 404
-  kivora::SharedBytes body;                                 // shares the registry's buffer; empty on 404
+  kivora::SharedBytes body;  // the whole file; empty on 404
 };
 
 // Answers one request of the scheme from its URI alone ("kivora://localhost/<id>/<encoded name>[?query]").

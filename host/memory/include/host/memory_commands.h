@@ -15,7 +15,7 @@ namespace host {
 // Opens a memory file from its bytes; on success the open result as one JSON text.
 kivora::Result<std::string> open_kivora(Opened& opened, kivora::ByteView file);
 
-// Reads the whole file at `path`, then opens it as open_kivora does.
+// Opens the file at `path` as open_kivora does, reading it once; its media are read back from it on demand.
 kivora::Result<std::string> open_kivora_path(Opened& opened, const std::string& path);
 
 // Opens the file at `path` as open_kivora_path does, but the result's chat holds only its first `first`

@@ -3,17 +3,25 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "kivora/unpack.h"
+#include "kivora/theme.h"
 
 namespace host {
 
-// manifest and chat must already be checked as JSON: they are spliced in as they are.
-std::string open_result_json(std::string_view id, const kivora::UnpackedMemory& memory);
+// What an open result is made of. manifest and chat must already be checked as JSON: they are spliced in as
+// they are.
+struct OpenResultParts {
+  std::string_view id;
+  std::string_view manifest;
+  std::string_view chat;
+  const std::vector<std::string>& media;
+  const std::vector<kivora::ThemeDescriptor>& themes;
+};
 
-// The same with `chat` standing for the chat document and one more member, "rest", after the themes:
-// how many messages are still to be handed over.
-std::string open_result_json(std::string_view id, const kivora::UnpackedMemory& memory, std::string_view chat,
-                             std::size_t rest);
+std::string open_result_json(const OpenResultParts& parts);
+
+// The same with one more member, "rest", after the themes: how many messages are still to be handed over.
+std::string open_result_json(const OpenResultParts& parts, std::size_t rest);
 
 }  // namespace host

@@ -7,10 +7,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
+#include "host/media_source.h"
 #include "host/message_spans.h"
-#include "host/zip_media_source.h"
 #include "kivora/bytes.h"
 #include "kivora/unpack.h"
 
@@ -18,24 +17,24 @@ namespace host {
 
 class Opened {
  public:
-  // A loaded memory, with where its messages lie in its chat when it was opened to be handed over in pieces.
+  // A loaded memory: where its media come from, its manifest and chat, and, when it was opened to be handed
+  // over in pieces, where the messages lie in the chat.
   struct Entry {
-    kivora::UnpackedMemory memory;
+    std::shared_ptr<const MediaSource> media;
+    kivora::Bytes chat;
     std::optional<MessageSpans> messages;
-    // For a kept export: the ZIPs whose files stand in for `memory.media`, asked in order.
-    std::vector<std::shared_ptr<const ZipMediaSource>> sources;
+    kivora::Bytes manifest;  // kept for what is made from an open memory later (the book)
   };
 
   // Inserts the memory under `id`, replacing (and releasing) any entry that had that id.
+  void insert(std::string id, std::shared_ptr<const MediaSource> media, kivora::Bytes chat = {},
+              std::optional<MessageSpans> messages = std::nullopt, kivora::Bytes manifest = {});
+  // The same for a memory held whole in memory.
   void insert(std::string id, kivora::UnpackedMemory memory, std::optional<MessageSpans> messages = std::nullopt);
-  // Inserts a chat whose media are read on demand from `sources`, replacing any entry that had that id.
-  void insert_sources(std::string id, kivora::UnpackedMemory memory, MessageSpans messages,
-                      std::vector<std::shared_ptr<const ZipMediaSource>> sources);
   // Removes the entry with that id; an unknown id is not an error.
   void remove(std::string_view id);
-  // The bytes of one media file: a handle sharing the registry's buffer, never a copy of the bytes; for a
-  // kept export, the file read from the first of its ZIPs that holds it.
-  std::optional<kivora::SharedBytes> media(std::string_view id, std::string_view name) const;
+  // The media of one memory, shared: they stay readable after a close or a replacement.
+  std::shared_ptr<const MediaSource> media(std::string_view id) const;
   // The entry itself, shared: it stays valid after a close or a replacement.
   std::shared_ptr<const Entry> find(std::string_view id) const;
   bool contains(std::string_view id) const;
