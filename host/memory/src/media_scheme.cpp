@@ -91,14 +91,16 @@ std::string_view media_content_type(std::string_view name) {
   return kContentTypes.back().type;
 }
 
-MediaResponse serve_media(const Opened& opened, std::string_view uri) {
-  std::string_view path = uri_path(uri);
+MediaPath media_path(std::string_view path) {
   while (path.starts_with('/')) path.remove_prefix(1);
   const auto slash = path.find('/');
   const std::string_view id = path.substr(0, slash);
   const std::string_view encoded = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-  const std::string name = utf8_lossy(percent_decode(encoded));
+  return MediaPath{id, utf8_lossy(percent_decode(encoded))};
+}
 
+MediaResponse serve_media(const Opened& opened, std::string_view uri) {
+  const auto [id, name] = media_path(uri_path(uri));
   const auto media = opened.media(id);
   if (!media) return MediaResponse{};
   const auto size = media->size(name);

@@ -17,6 +17,13 @@ struct MediaResponse {
   kivora::SharedBytes body;  // the whole file; empty on 404
 };
 
+// The memory id and the decoded file name in a media path "<id>/<encoded name>" (leading slashes ignored).
+struct MediaPath {
+  std::string_view id;
+  std::string name;
+};
+MediaPath media_path(std::string_view path);
+
 // Answers one request of the scheme from its URI alone ("kivora://localhost/<id>/<encoded name>[?query]").
 // Never fails: anything not found or malformed is a 404. Safe to call while commands run.
 MediaResponse serve_media(const Opened& opened, std::string_view uri);
