@@ -1,5 +1,6 @@
 import type { Locale } from '../records';
 import { translate } from '../i18n/catalogue';
+import { linkableMediaUrl } from '../library/mediaResolver';
 import { useLoadableUrl } from '../media/useLoadableUrl';
 
 interface Props {
@@ -10,7 +11,7 @@ interface Props {
 
 /** What a voice note or video that the engine cannot play shows instead: its name and a way to keep it. */
 export function UnplayableMedia({ url, fileName, locale }: Props) {
-  const saved = useLoadableUrl(url);
+  const saved = useLoadableUrl(linkableMediaUrl(url));
   return (
     <div class="media-unplayable">
       <span class="media-unplayable-icon" aria-hidden="true">⚠</span>

@@ -139,6 +139,8 @@ export class FakeHost implements KivoraHost {
           rest: Math.max(0, history.messages.length - first),
         };
       }
+      case 'media_server_url':
+        return null;
       case 'close_kivora':
         this.registry.delete(String(args.id));
         this.pieces.delete(String(args.id));

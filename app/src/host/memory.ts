@@ -50,6 +50,20 @@ export async function openMemoryPathInPieces(path: string): Promise<OpenResult> 
   return opened;
 }
 
+let mediaServer: Promise<string | null> | undefined;
+
+/**
+ * The host's media server's base URL, asked once: null when the host runs none, and the page then
+ * reads media through the kivora scheme alone.
+ */
+export function mediaServerUrl(): Promise<string | null> {
+  mediaServer ??= invokeCommand<unknown>('media_server_url', {}).then(
+    (url) => (typeof url === 'string' && /^http:\/\/127\.0\.0\.1:\d+\/[0-9a-f]+\/$/.test(url) ? url : null),
+    () => null,
+  );
+  return mediaServer;
+}
+
 export async function closeMemory(id: string): Promise<void> {
   await invokeCommand<unknown>('close_kivora', { id });
 }

@@ -5,6 +5,7 @@ import { hostBookMaker } from '../book/hostBookMaker';
 import { ChatView } from '../chat/ChatView';
 import { initialLocale, pageStorage, storeLocale } from '../i18n/locale';
 import { LibraryHome } from '../library/LibraryHome';
+import { mediaServerUrl } from '../host/memory';
 import { hostMediaResolver } from '../library/mediaResolver';
 import { importMemory, importMemoryBytes, readLibrary, removeMemory, reopenMemory } from '../library/storage';
 import { isExportEntry } from '../library/exports/exportEntry';
@@ -36,6 +37,8 @@ export function DesktopShell() {
   const [locale, setLocale] = useState<Locale>(() => initialLocale(pageStorage(), navigator.language));
   const [state, setState] = useState(EMPTY_SHELL);
   const [startupPath, setStartupPath] = useState<string | null>(null);
+  // Where the host serves media by ranges (big videos play at once from there); null until known.
+  const [mediaBase, setMediaBase] = useState<string | null>(null);
 
   // Handlers run across awaits; they look at the lists as they are at that moment.
   const current = useRef(state);
@@ -52,6 +55,9 @@ export function DesktopShell() {
 
   useEffect(() => {
     let live = true;
+    void mediaServerUrl().then((base) => {
+      if (live) setMediaBase(base);
+    });
     void (async () => {
       const library = await readLibrary();
       if (!live) return;
@@ -67,7 +73,7 @@ export function DesktopShell() {
   const active = shownMemory(state);
   const viewerSettings = useViewerSettings(active?.id);
   // One resolver per shown memory, so the chat's media stay put across the shell's renders.
-  const media = useMemo(() => active && hostMediaResolver(active.id, active.media ?? []), [active]);
+  const media = useMemo(() => active && hostMediaResolver(active.id, active.media ?? [], mediaBase), [active, mediaBase]);
   const derived = deriveChatInputs(active, active ? viewerSettings.settings : undefined, systemPrefersDark(), media);
   useAppliedSkin(derived.skin.skinId, derived.skin.skin, derived.skin.paletteId);
 

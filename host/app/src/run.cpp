@@ -13,6 +13,7 @@
 #include "book/book_commands.h"
 #include "host/export_commands.h"
 #include "host/media_scheme.h"
+#include "host/media_server.h"
 #include "host/memory_commands.h"
 #include "shell/builder.h"
 #include "shell/config_thread.h"
@@ -60,7 +61,15 @@ book::BookPlatform book_platform(shell::State& state) {
   return platform;
 }
 
+// The media server's base URL as a JSON text, or null when it could not start (media then come only through
+// the kivora scheme).
+std::string media_server_url_json(const host::MediaServer* server) {
+  if (server == nullptr) return "null";
+  return "\"" + server->base_url() + "\"";  // digits, letters, ':' '/' '.' only: no escaping needed
+}
+
 std::optional<shell::Outcome> invoke(shell::State& state, std::string_view command, std::string_view args) {
+  if (command == "media_server_url") return shell::Outcome::success(media_server_url_json(state.get<host::MediaServer>()));
   auto* opened = state.get<host::Opened>();
   if (!opened) return std::nullopt;
   auto result = host::handle_memory_command(*opened, command, args);
@@ -88,8 +97,15 @@ int run(int argc, char** argv) {
 
   shell::Builder builder;
   builder.plugin(shell::dialog_plugin()).plugin(shell::fs_plugin()).plugin(startup_file_plugin(line.startup_file));
-  builder.manage(std::make_shared<host::Opened>());
+  auto opened = std::make_shared<host::Opened>();
+  builder.manage(opened);
   builder.manage(std::make_shared<book::BookJobs>());
+  auto media_server = host::MediaServer::start(opened);
+  if (media_server) {
+    builder.manage(std::shared_ptr<host::MediaServer>(std::move(media_server).value()));
+  } else {
+    std::fprintf(stderr, "%s\n", media_server.error().c_str());
+  }
   builder.register_uri_scheme("kivora", serve);
   builder.invoke_handler(invoke);
 

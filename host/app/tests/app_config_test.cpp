@@ -38,8 +38,8 @@ TEST(AppConfig, DescribesTheOneMainWindow) {
 TEST(AppConfig, TheMainWindowMayInvokeExactlyTheCommandsThePageUses) {
   const shell::AllowList expected{
       "open_kivora", "open_kivora_path", "close_kivora", "open_kivora_path_in_pieces", "chat_messages",
-      "app.startup_file", "read_export", "open_export_entry", "book_start", "book_progress", "book_cancel",
-      "book_save", "open_with_default", "dialog.open", "dialog.ask",
+      "media_server_url", "app.startup_file", "read_export", "open_export_entry", "book_start", "book_progress",
+      "book_cancel", "book_save", "open_with_default", "dialog.open", "dialog.ask",
       "dialog.save", "fs.exists", "fs.read_text_file", "fs.write_text_file", "fs.read_file", "fs.write_file", "fs.mkdir",
       "fs.copy_file", "fs.remove", "path.app_local_data_dir", "path.join"};
   const shell::AssetTable page(kPage);
