@@ -2,6 +2,8 @@
 // every frame of the same file) and measures the peak memory of an open in a fresh child process.
 //
 //   kivora-bench-open [--media-mb N] [--messages N] [--runs N]
+//   kivora-bench-open --file MEMORY [--runs N]    the same figures for a memory file on disk (bench/big makes one
+//                                                 of over 2 GB), against a floor that reads that file once
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -149,15 +151,56 @@ void run_case(const char* self, const Settings& settings, const char* title, con
   std::printf("\n");
 }
 
+// A memory file on disk: open_kivora_path (what `kivora open` runs) against reading the file once and pulling
+// every frame into a small buffer, taking turns; then the peak of one open in a fresh process.
+int run_file(const char* self, const fs::path& path, int runs) {
+  const kivora::MasterKey key = kivora::packer::test_key();
+  const double mb = static_cast<double>(fs::file_size(path)) / 1e6;
+  std::printf("memory file on disk: %.1f MB\n", mb);
+  host::Opened opened;
+  std::vector<double> floors, opens;
+  std::size_t pulled = 0;
+  bool ok = true;
+  std::string failure;
+  for (int run = 0; run < runs; ++run) {
+    floors.push_back(seconds([&] { pulled = bench::pull_every_frame_from_file(path.c_str(), key); }));
+    opens.push_back(seconds([&] {
+      const auto result = host::open_kivora_path(opened, path.string());
+      if (!result) failure = result.error();
+      ok = ok && result.ok();
+    }));
+  }
+  if (!ok || pulled == 0) {
+    std::printf("  FAILED: the memory did not open: %s\n", failure.c_str());
+    return 1;
+  }
+  const double floor = median(floors), open = median(opens);
+  std::printf("  floor, the file read once and every frame (%.1f MB) pulled into a small buffer: %.3f s\n",
+              static_cast<double>(pulled) / 1e6, floor);
+  std::printf("  open_kivora_path (kivora open): %.3f s = %.2fx the floor (goal <= 1.5x)\n", open, open / floor);
+  const auto [before, peak] = peak_in_child(self, path);
+  if (peak < 0) {
+    std::printf("  peak memory: not measured\n");
+    return 1;
+  }
+  const double peak_mb = static_cast<double>(peak) * 1024 / 1e6;
+  std::printf("  peak memory (VmHWM) of open_kivora_path: %.1f MB (%.1f MB above the process before it) = %.3fx the "
+              "file (goal <= 0.15x)\n",
+              peak_mb, static_cast<double>(peak - before) * 1024 / 1e6, peak_mb / mb);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--peak") return measure_peak(argv[2]);
   Settings settings;
+  std::string file;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string_view flag = argv[i];
     const auto value = std::strtoul(argv[i + 1], nullptr, 10);
-    if (flag == "--media-mb") settings.media_mb = value;
+    if (flag == "--file") file = argv[i + 1];
+    else if (flag == "--media-mb") settings.media_mb = value;
     else if (flag == "--messages") settings.messages = value;
     else if (flag == "--runs") settings.runs = static_cast<int>(std::max(1ul, value));
   }
@@ -166,6 +209,8 @@ int main(int argc, char** argv) {
   std::string hex(2 * kivora::MasterKey::size() + 1, '\0');
   sodium_bin2hex(hex.data(), hex.size(), key.data(), kivora::MasterKey::size());
   ::setenv("KIVORA_MASTER_KEY", hex.c_str(), 1);
+
+  if (!file.empty()) return run_file("/proc/self/exe", file, settings.runs);
 
   std::string scratch_pattern = (fs::temp_directory_path() / "kivora-bench-XXXXXX").string();
   const fs::path scratch = ::mkdtemp(scratch_pattern.data());

@@ -128,7 +128,7 @@ describe('videos', () => {
         return { duration: v.duration, width: v.videoWidth, height: v.videoHeight, src: v.src.slice(0, 5), events: window.__watch[n].events, durations: window.__watch[n].durations };
       }, id);
       assert.ok(settled, `${file.name} lasts ${video.duration}; lengths stated: ${video.durations.join(', ')}`);
-      assert.deepEqual([video.width, video.height, video.src], [file.width, file.height, 'blob:']);
+      assert.deepEqual([video.width, video.height, video.src], [file.width, file.height, 'http:']);
       assert.deepEqual(video.events.slice(0, 1), ['play']);
       assert.ok(!video.events.includes('error'));
     });

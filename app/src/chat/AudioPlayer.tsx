@@ -4,6 +4,7 @@ import type { Locale } from '../records';
 import { translate } from '../i18n/catalogue';
 import { containerLength } from './containerLength';
 import { formatDuration, progressPercent, UNKNOWN_LENGTH, usableLength } from './duration';
+import { servedByHost } from '../library/mediaResolver';
 import { fetchBlob, heldInPage, knownUnplayable, playsDirectly } from './mediaSource';
 import { SpeedChip } from './SpeedChip';
 import { UnplayableMedia } from './UnplayableMedia';
@@ -39,7 +40,9 @@ export function AudioPlayer({ src, fileName, locale }: Props) {
  */
 function AudioControls({ src, fileName, locale, rootRef }: Props & { rootRef: RefObject<HTMLDivElement | null> }) {
   const audioRef = useRef<HTMLAudioElement>(null);
-  const held = heldInPage(src);
+  // A note the host serves is read once too, for the length its container states (the engine misreads some
+  // Ogg files), and then played from the server by ranges.
+  const held = heldInPage(src) || servedByHost(src);
   const [source, setSource] = useState<string | undefined>(held ? undefined : src);
   // undefined until the container has been read; null when it states no length or is not read.
   const [stated, setStated] = useState<number | null | undefined>(held ? undefined : null);

@@ -9,6 +9,11 @@ export function hostMediaUrl(id: string, fileName: string): string {
 
 const SERVER_URL = /^http:\/\/127\.0\.0\.1:\d+\/[0-9a-f]+\/([0-9a-f]{16})\/(.*)$/;
 
+/** Whether `url` is a file served by the host's media server. */
+export function servedByHost(url: string): boolean {
+  return SERVER_URL.test(url);
+}
+
 /**
  * The kivora URL of a file served by the media server, for links: a link is a navigation, and the
  * host hands http(s) navigations to the user's browser, which must never see the server's secret.

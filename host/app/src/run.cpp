@@ -19,6 +19,7 @@
 #include "shell/config_thread.h"
 #include "shell/dialogs.h"
 #include "shell/launcher.h"
+#include "shell/navigation.h"
 #include "shell/plugins.h"
 
 namespace app {
@@ -100,7 +101,7 @@ int run(int argc, char** argv) {
   auto opened = std::make_shared<host::Opened>();
   builder.manage(opened);
   builder.manage(std::make_shared<book::BookJobs>());
-  auto media_server = host::MediaServer::start(opened);
+  auto media_server = host::MediaServer::start(opened, std::string(shell::kAppOrigin));
   if (media_server) {
     builder.manage(std::shared_ptr<host::MediaServer>(std::move(media_server).value()));
   } else {

@@ -49,7 +49,8 @@ void append_piece(SoupServerMessage* message, Pending& pending) {
 
 class SoupMediaServer final : public MediaServer {
  public:
-  explicit SoupMediaServer(std::shared_ptr<const Opened> opened) : opened_(std::move(opened)) {
+  SoupMediaServer(std::shared_ptr<const Opened> opened, std::string page_origin)
+      : opened_(std::move(opened)), page_origin_(std::move(page_origin)) {
     unsigned char random[kSecretBytes];
     randombytes_buf(random, sizeof random);
     char hex[2 * kSecretBytes + 1];
@@ -118,11 +119,14 @@ class SoupMediaServer final : public MediaServer {
     SoupMessageHeaders* asked = soup_server_message_get_request_headers(message);
     const char* host = soup_message_headers_get_one(asked, "Host");
     const char* range = soup_message_headers_get_one(asked, "Range");
+    const char* origin = soup_message_headers_get_one(asked, "Origin");
     const char* path = g_uri_get_path(soup_server_message_get_uri(message));  // still percent-encoded
     MediaHttpRequest request{soup_server_message_get_method(message), path != nullptr ? path : "",
                              host != nullptr ? std::optional<std::string_view>(host) : std::nullopt,
-                             range != nullptr ? std::optional<std::string_view>(range) : std::nullopt};
-    MediaHttpAnswer answer = answer_media_request(*self->opened_, self->secret_, self->host_, request);
+                             range != nullptr ? std::optional<std::string_view>(range) : std::nullopt,
+                             origin != nullptr ? std::optional<std::string_view>(origin) : std::nullopt};
+    MediaHttpAnswer answer =
+        answer_media_request(*self->opened_, MediaHttpPolicy{self->secret_, self->host_, self->page_origin_}, request);
 
     SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
     for (const auto& [name, value] : answer.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
@@ -145,6 +149,7 @@ class SoupMediaServer final : public MediaServer {
   }
 
   std::shared_ptr<const Opened> opened_;
+  std::string page_origin_;
   std::string secret_;
   std::string host_;
   std::string base_url_;
@@ -155,9 +160,10 @@ class SoupMediaServer final : public MediaServer {
 
 }  // namespace
 
-kivora::Result<std::unique_ptr<MediaServer>> MediaServer::start(std::shared_ptr<const Opened> opened) {
+kivora::Result<std::unique_ptr<MediaServer>> MediaServer::start(std::shared_ptr<const Opened> opened,
+                                                                std::string page_origin) {
   if (sodium_init() < 0) return kivora::fail("no se pudo iniciar libsodium");
-  auto server = std::make_unique<SoupMediaServer>(std::move(opened));
+  auto server = std::make_unique<SoupMediaServer>(std::move(opened), std::move(page_origin));
   if (auto running = server->run(); !running) return kivora::fail(running.error());
   return std::unique_ptr<MediaServer>(std::move(server));
 }

@@ -95,9 +95,10 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> byte_range(std::string_vi
   return std::pair{*first, last - *first + 1};
 }
 
-MediaHttpAnswer answer_media_request(const Opened& opened, std::string_view secret, std::string_view expected_host,
+MediaHttpAnswer answer_media_request(const Opened& opened, const MediaHttpPolicy& policy,
                                      const MediaHttpRequest& request) {
-  if (!request.host || *request.host != expected_host) return status_only(403);
+  const std::string_view secret = policy.secret;
+  if (!request.host || *request.host != policy.expected_host) return status_only(403);
   std::string_view path = request.path;
   if (!path.starts_with('/')) return status_only(404);
   path.remove_prefix(1);
@@ -119,6 +120,10 @@ MediaHttpAnswer answer_media_request(const Opened& opened, std::string_view secr
 
   MediaHttpAnswer answer = status_only(200);
   answer.headers.emplace_back("Accept-Ranges", "bytes");
+  if (request.origin && !policy.page_origin.empty() && *request.origin == policy.page_origin) {
+    answer.headers.emplace_back("Access-Control-Allow-Origin", std::string(policy.page_origin));
+    answer.headers.emplace_back("Vary", "Origin");
+  }
   std::uint64_t offset = 0, length = *size;
   if (request.range) {
     if (const auto range = byte_range(*request.range, *size)) {

@@ -47,8 +47,10 @@ class MediaHttp : public ::testing::Test {
     opened_.insert(kId, std::move(memory));
   }
   MediaHttpAnswer ask(std::string_view path, std::optional<std::string_view> range = std::nullopt,
-                      std::string_view method = "GET", std::optional<std::string_view> host = kHost) {
-    return answer_media_request(opened_, kSecret, kHost, MediaHttpRequest{method, path, host, range});
+                      std::string_view method = "GET", std::optional<std::string_view> host = kHost,
+                      std::optional<std::string_view> origin = std::nullopt) {
+    return answer_media_request(opened_, MediaHttpPolicy{kSecret, kHost, "app://localhost"},
+                                MediaHttpRequest{method, path, host, range, origin});
   }
   static std::string header(const MediaHttpAnswer& answer, std::string_view name) {
     for (const auto& [key, value] : answer.headers) {
@@ -89,6 +91,15 @@ TEST_F(MediaHttp, ServesAWholeFileOrOneRange) {
   EXPECT_EQ(header(head, "Content-Type"), "image/jpeg");
   EXPECT_EQ(head.length, 4u);
   EXPECT_FALSE(head.body);
+}
+
+TEST_F(MediaHttp, OnlyTheAppsPageMayReadTheBytesFromScript) {
+  const std::string_view path = "/s3cr3t/0123456789abcdef/a%20b.jpg";
+  EXPECT_EQ(header(ask(path, std::nullopt, "GET", kHost, "app://localhost"), "Access-Control-Allow-Origin"),
+            "app://localhost");
+  EXPECT_EQ(header(ask(path, std::nullopt, "GET", kHost, "http://evil.example"), "Access-Control-Allow-Origin"),
+            "<none>");
+  EXPECT_EQ(header(ask(path), "Access-Control-Allow-Origin"), "<none>");
 }
 
 TEST_F(MediaHttp, RefusesWhatIsNotAnOpenMemorysMediaAskedRightly) {

@@ -12,8 +12,10 @@ namespace host {
 
 class MediaServer {
  public:
-  // Listens on a free port of 127.0.0.1 and answers on a thread of its own until it is destroyed.
-  static kivora::Result<std::unique_ptr<MediaServer>> start(std::shared_ptr<const Opened> opened);
+  // Listens on a free port of 127.0.0.1 and answers on a thread of its own until it is destroyed. Scripts of
+  // `page_origin` may read what it serves.
+  static kivora::Result<std::unique_ptr<MediaServer>> start(std::shared_ptr<const Opened> opened,
+                                                            std::string page_origin = {});
   virtual ~MediaServer() = default;
 
   // "http://127.0.0.1:<port>/<secret>/": a media file's URL is this, its memory id, "/" and its encoded name.

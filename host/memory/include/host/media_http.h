@@ -20,6 +20,7 @@ struct MediaHttpRequest {
   std::string_view path;    // "/<secret>/<memory id>/<encoded name>", no query
   std::optional<std::string_view> host;
   std::optional<std::string_view> range;
+  std::optional<std::string_view> origin;
 };
 
 struct MediaHttpAnswer {
@@ -33,9 +34,17 @@ struct MediaHttpAnswer {
   bool body = false;
 };
 
-// `expected_host` is the one Host header accepted ("127.0.0.1:<port>"): a page elsewhere that resolves its own
-// name to this address is refused. A wrong secret is told apart from nothing.
-MediaHttpAnswer answer_media_request(const Opened& opened, std::string_view secret, std::string_view expected_host,
+// Who is served and how: `expected_host` is the one Host header accepted ("127.0.0.1:<port>"), so a page
+// elsewhere that resolves its own name to this address is refused; the app's own page (`page_origin`) may
+// also read the bytes from script.
+struct MediaHttpPolicy {
+  std::string_view secret;
+  std::string_view expected_host;
+  std::string_view page_origin;
+};
+
+// A wrong secret is told apart from nothing.
+MediaHttpAnswer answer_media_request(const Opened& opened, const MediaHttpPolicy& policy,
                                      const MediaHttpRequest& request);
 
 // One byte range of a file of `size` bytes, from a Range header: nothing when the header is to be ignored
