@@ -40,9 +40,11 @@ export function AudioPlayer({ src, fileName, locale }: Props) {
  */
 function AudioControls({ src, fileName, locale, rootRef }: Props & { rootRef: RefObject<HTMLDivElement | null> }) {
   const audioRef = useRef<HTMLAudioElement>(null);
-  // A note the host serves is read once too, for the length its container states (the engine misreads some
-  // Ogg files), and then played from the server by ranges.
-  const held = heldInPage(src) || servedByHost(src);
+  // A note the host's media server serves is read once too, for the length its container states (the engine
+  // misreads some Ogg files), and played from those bytes: a player left open on the server would hold one of
+  // the few connections the web view makes to it, and a chat shows many notes at once.
+  const fromServer = servedByHost(src);
+  const held = heldInPage(src) || fromServer;
   const [source, setSource] = useState<string | undefined>(held ? undefined : src);
   // undefined until the container has been read; null when it states no length or is not read.
   const [stated, setStated] = useState<number | null | undefined>(held ? undefined : null);
@@ -67,7 +69,7 @@ function AudioControls({ src, fileName, locale, rootRef }: Props & { rootRef: Re
           if (alive.current) setFailed(true);
           return;
         }
-        const url = playsDirectly(src) ? src : (objectUrl.current = URL.createObjectURL(file));
+        const url = playsDirectly(src) && !fromServer ? src : (objectUrl.current = URL.createObjectURL(file));
         setSource(url);
         const seconds = await containerLength(file).catch(() => null);
         if (alive.current) setStated(seconds);
