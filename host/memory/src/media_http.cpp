@@ -122,6 +122,7 @@ MediaHttpAnswer answer_media_request(const Opened& opened, const MediaHttpPolicy
   answer.headers.emplace_back("Accept-Ranges", "bytes");
   if (request.origin && !policy.page_origin.empty() && *request.origin == policy.page_origin) {
     answer.headers.emplace_back("Access-Control-Allow-Origin", std::string(policy.page_origin));
+    answer.headers.emplace_back("Access-Control-Expose-Headers", "Accept-Ranges, Content-Range, Content-Length");
     answer.headers.emplace_back("Vary", "Origin");
   }
   std::uint64_t offset = 0, length = *size;

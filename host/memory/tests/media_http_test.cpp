@@ -95,8 +95,9 @@ TEST_F(MediaHttp, ServesAWholeFileOrOneRange) {
 
 TEST_F(MediaHttp, OnlyTheAppsPageMayReadTheBytesFromScript) {
   const std::string_view path = "/s3cr3t/0123456789abcdef/a%20b.jpg";
-  EXPECT_EQ(header(ask(path, std::nullopt, "GET", kHost, "app://localhost"), "Access-Control-Allow-Origin"),
-            "app://localhost");
+  const auto own = ask(path, "bytes=0-1", "GET", kHost, "app://localhost");
+  EXPECT_EQ(header(own, "Access-Control-Allow-Origin"), "app://localhost");
+  EXPECT_EQ(header(own, "Access-Control-Expose-Headers"), "Accept-Ranges, Content-Range, Content-Length");
   EXPECT_EQ(header(ask(path, std::nullopt, "GET", kHost, "http://evil.example"), "Access-Control-Allow-Origin"),
             "<none>");
   EXPECT_EQ(header(ask(path), "Access-Control-Allow-Origin"), "<none>");
