@@ -153,8 +153,7 @@ void run_case(const char* self, const Settings& settings, const char* title, con
 
 // A memory file on disk: open_kivora_path (what `kivora open` runs) against reading the file once and pulling
 // every frame into a small buffer, taking turns; then the peak of one open in a fresh process.
-int run_file(const char* self, const fs::path& path, int runs) {
-  const kivora::MasterKey key = kivora::packer::test_key();
+int run_file(const char* self, const fs::path& path, int runs, const kivora::MasterKey& key) {
   const double mb = static_cast<double>(fs::file_size(path)) / 1e6;
   std::printf("memory file on disk: %.1f MB\n", mb);
   host::Opened opened;
@@ -204,13 +203,22 @@ int main(int argc, char** argv) {
     else if (flag == "--messages") settings.messages = value;
     else if (flag == "--runs") settings.runs = static_cast<int>(std::max(1ul, value));
   }
+  // A file made elsewhere comes with its key in the environment.
+  if (const char* given = std::getenv("KIVORA_MASTER_KEY"); !file.empty() && given != nullptr) {
+    const auto key = kivora::packer::parse_key_hex(given);
+    if (!key) {
+      std::fprintf(stderr, "KIVORA_MASTER_KEY is not 64 hexadecimal characters\n");
+      return 2;
+    }
+    return run_file("/proc/self/exe", file, settings.runs, *key);
+  }
   // The packer's fixed test key, set for this process and its children only: not a secret.
   const kivora::MasterKey key = kivora::packer::test_key();
   std::string hex(2 * kivora::MasterKey::size() + 1, '\0');
   sodium_bin2hex(hex.data(), hex.size(), key.data(), kivora::MasterKey::size());
   ::setenv("KIVORA_MASTER_KEY", hex.c_str(), 1);
 
-  if (!file.empty()) return run_file("/proc/self/exe", file, settings.runs);
+  if (!file.empty()) return run_file("/proc/self/exe", file, settings.runs, key);
 
   std::string scratch_pattern = (fs::temp_directory_path() / "kivora-bench-XXXXXX").string();
   const fs::path scratch = ::mkdtemp(scratch_pattern.data());

@@ -12,7 +12,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { BIN_DIR, launchApp, packFolder, waitFor } from '../../e2e/lib/app.mjs';
+import { BIN_DIR, launchApp, packFolder, TEST_MASTER_KEY, waitFor } from '../../e2e/lib/app.mjs';
 
 const option = (name, fallback) => {
   const at = process.argv.indexOf(name);
@@ -127,7 +127,10 @@ try {
   fs.rmSync(folder, { recursive: true });
   const size = fs.statSync(memory).size;
   console.log(`made a ${mb(size)} MB memory (${VIDEOS} videos, a ${BIG_MB} MB video, a photo, ${count} messages) in ${((Date.now() - started) / 1000).toFixed(0)} s`);
-  execFileSync(path.join(BIN_DIR, 'kivora-bench-open'), ['--file', memory, '--runs', '3'], { stdio: 'inherit' });
+  execFileSync(path.join(BIN_DIR, 'kivora-bench-open'), ['--file', memory, '--runs', '3'], {
+    stdio: 'inherit',
+    env: { ...process.env, KIVORA_MASTER_KEY: TEST_MASTER_KEY },
+  });
   await desktop(memory, size, count);
 } finally {
   if (!keep) fs.rmSync(work, { recursive: true, force: true });
