@@ -59,6 +59,9 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < zips.size(); ++i) {
     write(out / "zip_fuzz", "payload" + std::to_string(i), zips[i]);
     write(out / "unpack_fuzz", "memory" + std::to_string(i), seal(zips[i], key, 64));
+    Bytes framed{static_cast<std::uint8_t>(i * 37)};
+    framed.insert(framed.end(), zips[i].begin(), zips[i].end());
+    write(out / "stream_fuzz", "payload" + std::to_string(i), framed);
   }
 
   const std::vector<Bytes> containers = {

@@ -124,6 +124,10 @@ TEST(StreamMemory, AgreesWithTheWholeOpenOnGoodAndBrokenFiles) {
       {"stored sizes disagree",
        packer::seal(with_declared_size(with_basics({stored("media/s", random_bytes(100, 5))}), 2, 99), key())},
   };
+  packer::ZipImage damaged = packer::build_zip(with_basics({stored("media/a", text("a"))}));
+  damaged.bytes[damaged.central_offset + 46 + std::string("manifest.json").size()] ^= 0xff;
+  const Bytes damaged_file = packer::seal(damaged.bytes, key(), 100);
+  cases.push_back({"damaged central directory", damaged_file});
   Bytes file = memory_file(rich, 1000);
   cases.push_back({"wrong magic", file});
   cases.back().file[0] = 'X';
@@ -139,6 +143,7 @@ TEST(StreamMemory, AgreesWithTheWholeOpenOnGoodAndBrokenFiles) {
   cases.push_back({"trailing bytes", file});
   cases.back().file.insert(cases.back().file.end(), {1, 2, 3});
   for (const Case& c : cases) expect_same_as_whole(c.file, c.what);
+  EXPECT_EQ(stream(damaged_file).error(), "zip interno inválido: directorio central dañado en la entrada 2");
 }
 
 TEST(StreamMemory, ReadsAnyRangeOfAStoredOrDeflatedMedia) {
