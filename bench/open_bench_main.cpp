@@ -22,6 +22,7 @@
 
 #include "bench_memories.h"
 #include "host/memory_commands.h"
+#include "host/memory_file.h"
 #include "host/memory_id.h"
 #include "kivora/packer.h"
 #include "stream_floor.h"
@@ -106,12 +107,15 @@ void run_case(const char* self, const Settings& settings, const char* title, con
   const double mb = static_cast<double>(file.size()) / 1e6;
   std::printf("%s: %.1f MB file\n", title, mb);
 
-  // The three measurements take turns within each run, so that a change in the machine's load hits them alike.
+  const fs::path path = scratch / "bench.kivora";
+  write_file(path, file);
+
+  // The measurements take turns within each run, so that a change in the machine's load hits them alike.
   std::size_t pulled = 0;
   host::Opened opened;
   const std::string id = host::memory_id(file);
   bool ok = true;
-  std::vector<double> floors, opens, freshes;
+  std::vector<double> floors, opens, freshes, streams, wholes;
   for (int run = 0; run < settings.runs; ++run) {
     floors.push_back(seconds([&] { pulled = bench::pull_every_frame(file, key); }));
     opens.push_back(seconds([&] {
@@ -122,21 +126,33 @@ void run_case(const char* self, const Settings& settings, const char* title, con
       kivora::Bytes payload;
       bench::pull_every_frame(file, key, &payload);
     }));
+    // By path: read once by streaming, against reading the whole file and opening its bytes.
+    streams.push_back(seconds([&] {
+      ok = ok && host::open_kivora_path(opened, path.string()).ok();
+      host::close_kivora(opened, id);
+    }));
+    wholes.push_back(seconds([&] {
+      const auto bytes = host::read_memory_file(path.string());
+      ok = ok && bytes.ok() && host::open_kivora(opened, *bytes).ok();
+      host::close_kivora(opened, id);
+    }));
   }
   if (!ok || pulled == 0) {
     std::printf("  FAILED: the memory did not open\n");
     return;
   }
   const double floor = median(floors), open = median(opens), fresh = median(freshes);
+  const double stream = median(streams), whole = median(wholes);
   std::printf("  floor, libsodium pulling every frame (%.1f MB) into one reused buffer: %.3f s\n",
               static_cast<double>(pulled) / 1e6, floor);
   std::printf("  the same pull into a new payload buffer: %.3f s (%.2fx the floor)\n", fresh, fresh / floor);
   std::printf("  open_kivora: %.3f s = %.2fx the floor", open, open / floor);
   if (time_goal > 0) std::printf(" (goal <= %.1fx)", time_goal);
   std::printf(", %.2fx the pull into a new buffer\n", open / fresh);
+  std::printf("  open_kivora_path, reading the file once: %.3f s = %.2fx the floor, %.2fx reading the whole file and "
+              "opening its bytes (%.3f s)\n",
+              stream, stream / floor, stream / whole, whole);
 
-  const fs::path path = scratch / "bench.kivora";
-  write_file(path, file);
   const auto [before, peak] = peak_in_child(self, path);
   fs::remove(path);
   if (peak < 0) {

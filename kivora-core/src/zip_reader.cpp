@@ -275,6 +275,24 @@ Result<EntryData> Archive::read_entry(std::uint64_t max_size) {
     return EntryData(std::move(view));
   }
 
+  if (e.method == kMethodStored) {
+    // Straight from the source: minizip copies stored data a byte at a time.
+    const std::uint64_t offset = unzGetCurrentFileZStreamPos64(h.zip);
+    h.close_entry();
+    if (offset > h.file.size || e.compressed_size > h.file.size - offset) {
+      return fail(who + ": los datos exceden el archivo");
+    }
+    const auto size = static_cast<std::size_t>(e.compressed_size);
+    if (auto held = source_->view(offset, size)) {
+      if (crc_of(held->data(), size) != e.crc) return fail(who + ": el CRC32 no coincide");
+      return EntryData(std::move(*held));
+    }
+    Bytes out(size);
+    if (!source_->read_at(offset, out)) return fail(who + ": los datos exceden el archivo");
+    if (crc_of(out.data(), out.size()) != e.crc) return fail(who + ": el CRC32 no coincide");
+    return EntryData(std::move(out));
+  }
+
   // Into a buffer of its own. The declared size is only a claim, so the reservation is bounded by what the
   // stored bytes could expand to, and the buffer is filled in growing steps so that a false claim costs little.
   const std::uint64_t expected = e.uncompressed_size;

@@ -20,6 +20,7 @@ constexpr std::uint16_t kZip64Extra = 0x0001;
 // The central directory is kept in memory up to this size; a larger one is read back from the file.
 constexpr std::uint64_t kMaxTail = 64u << 20;
 constexpr std::size_t kInflateStep = 256 * 1024;
+constexpr std::uint64_t kMaxReserve = 64u << 20;
 
 std::uint64_t le(const std::uint8_t* p, int bytes) {
   std::uint64_t v = 0;
@@ -30,23 +31,28 @@ std::uint64_t le(const std::uint8_t* p, int bytes) {
 class KeptAccess final : public RandomAccess {
  public:
   KeptAccess(std::map<std::uint64_t, Bytes> kept, std::shared_ptr<const RandomAccess> payload)
-      : kept_(std::move(kept)), payload_(std::move(payload)) {}
+      : payload_(std::move(payload)) {
+    for (auto& [at, bytes] : kept) kept_.emplace(at, std::make_shared<const Bytes>(std::move(bytes)));
+  }
   std::uint64_t size() const override { return payload_->size(); }
   Result<Ok> read_at(std::uint64_t offset, std::span<std::uint8_t> out) const override {
-    auto stretch = kept_.upper_bound(offset);
-    if (stretch != kept_.begin()) {
-      --stretch;
-      const std::uint64_t end = stretch->first + stretch->second.size();
-      if (offset + out.size() <= end) {
-        std::memcpy(out.data(), stretch->second.data() + (offset - stretch->first), out.size());
-        return Ok{};
-      }
+    if (const auto held = view(offset, out.size())) {
+      std::memcpy(out.data(), held->data(), out.size());
+      return Ok{};
     }
     return payload_->read_at(offset, out);
   }
+  std::optional<SharedBytes> view(std::uint64_t offset, std::size_t size) const override {
+    auto stretch = kept_.upper_bound(offset);
+    if (stretch == kept_.begin()) return std::nullopt;
+    --stretch;
+    const Bytes& bytes = *stretch->second;
+    if (offset + size > stretch->first + bytes.size()) return std::nullopt;
+    return SharedBytes(stretch->second, static_cast<std::size_t>(offset - stretch->first), size);
+  }
 
  private:
-  std::map<std::uint64_t, Bytes> kept_;
+  std::map<std::uint64_t, std::shared_ptr<const Bytes>> kept_;
   std::shared_ptr<const RandomAccess> payload_;
 };
 
@@ -176,6 +182,11 @@ void Walk::start_entry() {
   checkable_ = (flags & kFlagEncrypted) == 0 &&
                (entry_.method == kMethodStored || entry_.method == kMethodDeflate);
   keeping_ = checkable_ && keep_(name);
+  if (keeping_) {
+    // The stretch grows by the entry's data: room for it now (as far as a claim is believed) spares copies.
+    Bytes& stretch = kept_.rbegin()->second;
+    stretch.reserve(stretch.size() + static_cast<std::size_t>(std::min<std::uint64_t>(entry_.compressed_size, kMaxReserve)));
+  }
   entry_.crc = static_cast<std::uint32_t>(crc32(0L, Z_NULL, 0));
   if (checkable_ && !keeping_ && entry_.method == kMethodDeflate) {
     inflater_.emplace();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "kivora/bytes.h"
@@ -17,6 +18,8 @@ class RandomAccess {
   virtual std::uint64_t size() const = 0;
   // Fills `out` with the bytes at `offset`, all of them or a failure text. Safe to call from several threads.
   virtual Result<Ok> read_at(std::uint64_t offset, std::span<std::uint8_t> out) const = 0;
+  // The bytes at `offset` without a copy, when the source already holds them in memory.
+  virtual std::optional<SharedBytes> view(std::uint64_t, std::size_t) const { return std::nullopt; }
 };
 
 // Bytes held in memory, read as a file.
