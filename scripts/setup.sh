@@ -10,7 +10,7 @@ APT_PACKAGES=(
   libjpeg-dev libpng-dev libwebp-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libfuzzer-14-dev
-  libwebkit2gtk-4.1-dev libx11-dev webkit2gtk-driver xvfb xauth
+  libwebkit2gtk-4.1-dev libsoup-3.0-dev libx11-dev webkit2gtk-driver xvfb xauth
   librsvg2-bin icoutils fonts-noto-color-emoji fonts-noto-core fonts-noto-cjk
   libpango1.0-dev libcairo2-dev libgdk-pixbuf-2.0-dev webp-pixbuf-loader fonts-dejavu-core poppler-utils
   locales-all
