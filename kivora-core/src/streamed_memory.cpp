@@ -1,15 +1,13 @@
 #include "kivora/streamed_memory.h"
 
-#include <zlib.h>
-
 #include <algorithm>
-#include <cstring>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
 
 #include "container_stream.h"
+#include "inflate_cursor.h"
 #include "out_of_memory.h"
 #include "theme_loading.h"
 #include "zip_reader.h"
@@ -23,7 +21,6 @@ constexpr std::string_view kThemesPrefix = "themes/";
 // Entries read whole into memory: a chat of several hundred thousand messages is well below this.
 constexpr std::uint64_t kMaxWholeEntry = std::uint64_t{1} << 30;
 constexpr std::uint16_t kMethodStored = 0;
-constexpr std::size_t kInflateInput = 256 * 1024;
 
 bool read_whole(const std::string& name) {
   return name == "chat.json" || name == "manifest.json" || name.starts_with(kThemesPrefix);
@@ -114,48 +111,8 @@ Result<StreamedMemory> stream_unchecked(std::shared_ptr<const RandomAccess> file
   memory.chat = std::move(*c.chat);
   memory.media = std::move(c.media);
   memory.payload = source;
+  memory.inflaters = std::make_shared<InflateCursors>();
   return memory;
-}
-
-// Inflates a deflated media file from its start, keeping only [offset, offset + length).
-Result<Bytes> inflate_range(const RandomAccess& payload, const MediaLocation& media, std::uint64_t offset,
-                            std::size_t length) {
-  z_stream z{};
-  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return fail("no se pudo descomprimir");
-  struct End {
-    z_stream& z;
-    ~End() { inflateEnd(&z); }
-  } end{z};
-  Bytes out(length);
-  Bytes input(kInflateInput);
-  Bytes skipped(kInflateInput);
-  std::uint64_t read = 0, produced = 0;
-  std::size_t got = 0;
-  while (got < length) {
-    if (z.avail_in == 0) {
-      if (read >= media.compressed_size) break;
-      const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(input.size(), media.compressed_size - read));
-      if (auto r = payload.read_at(media.data_offset + read, std::span(input.data(), step)); !r) return fail(r.error());
-      read += step;
-      z.next_in = input.data();
-      z.avail_in = static_cast<uInt>(step);
-    }
-    const bool skipping = produced < offset;
-    std::uint8_t* target = skipping ? skipped.data() : out.data() + got;
-    const std::size_t room =
-        skipping ? static_cast<std::size_t>(std::min<std::uint64_t>(skipped.size(), offset - produced)) : length - got;
-    z.next_out = target;
-    z.avail_out = static_cast<uInt>(std::min<std::size_t>(room, 1u << 30));
-    const int status = inflate(&z, Z_NO_FLUSH);
-    const std::size_t n = static_cast<std::size_t>(z.next_out - target);
-    produced += n;
-    if (!skipping) got += n;
-    if (produced > media.size) return fail("el tamaño descomprimido no coincide con el declarado");
-    if (status == Z_STREAM_END) break;
-    if (status != Z_OK && !(status == Z_BUF_ERROR && n > 0)) return fail("datos comprimidos dañados");
-  }
-  out.resize(got);
-  return out;
 }
 
 }  // namespace
@@ -164,7 +121,7 @@ Result<Bytes> StreamedMemory::read_media(const MediaLocation& place, std::uint64
   try {
     if (offset >= place.size) return Bytes{};
     length = static_cast<std::size_t>(std::min<std::uint64_t>(length, place.size - offset));
-    if (place.method != kMethodStored) return inflate_range(*payload, place, offset, length);
+    if (place.method != kMethodStored) return inflaters->read(*payload, place, offset, length);
     Bytes out(length);
     if (auto r = payload->read_at(place.data_offset + offset, out); !r) return fail(r.error());
     return out;

@@ -162,8 +162,9 @@ TEST(StreamMemory, ReadsAnyRangeOfAStoredOrDeflatedMedia) {
   for (const auto& [name, bytes] : files) {
     const MediaLocation& place = m->media.at(name);
     EXPECT_EQ(place.size, bytes->size());
+    // Forward and backward, as a player seeks: a deflated file's reads go on from where one stopped.
     const std::vector<Range> ranges{{0, 1}, {7700, 200}, {262'000, 600'000}, {bytes->size() - 5, 100},
-                                    {bytes->size(), 10}, {123'457, 1}};
+                                    {bytes->size(), 10}, {123'457, 1}, {123'458, 70'000}, {5, 5}};
     for (const Range r : ranges) {
       auto read = m->read_media(place, r.offset, r.length);
       ASSERT_TRUE(read.ok()) << read.error();

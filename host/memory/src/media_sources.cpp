@@ -44,6 +44,7 @@ class FileMedia final : public MediaSource {
   explicit FileMedia(kivora::StreamedMemory& memory) : names_(keys_of(memory.media)) {
     places_.media = std::move(memory.media);
     places_.payload = std::move(memory.payload);
+    places_.inflaters = std::move(memory.inflaters);
   }
 
   const std::vector<std::string>& names() const override { return names_; }

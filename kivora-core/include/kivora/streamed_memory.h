@@ -16,6 +16,8 @@
 
 namespace kivora {
 
+class InflateCursors;
+
 // Where a media file's data lies in the inner archive.
 struct MediaLocation {
   std::uint16_t method = 0;  // 0 stored, 8 deflated
@@ -31,6 +33,8 @@ struct StreamedMemory {
   std::map<std::string, MediaLocation> media;  // media name -> place, ascending byte-wise order
   // The payload, decrypted again from the file's descriptor as media are read.
   std::shared_ptr<const RandomAccess> payload;
+  // Where earlier reads of deflated media stopped, to go on from there.
+  std::shared_ptr<InflateCursors> inflaters;
 
   // Up to `length` bytes of a media file from `offset` (fewer at its end, none past it).
   Result<Bytes> read_media(const MediaLocation& place, std::uint64_t offset, std::size_t length) const;
