@@ -35,19 +35,15 @@ class WalkSink final : public PlainSink {
   zip::Walk& walk_;
 };
 
-std::string quoted(const std::string& name) { return "\"" + name + "\""; }
-
 // The walk's check of an entry that was not read whole, when the walk followed the same bytes the central
 // record describes; otherwise the entry is read again to check it.
-Result<Ok> check(zip::Archive& archive, const zip::Walk& walk, const std::string& name) {
+Result<Ok> check(zip::Archive& archive, const zip::Walk& walk) {
   const zip::EntryLocation at = archive.location();
   const zip::EntryCheck* seen = walk.check_at(at.data_offset);
   const bool same = seen != nullptr && seen->method == at.method && seen->compressed_size == at.compressed_size &&
                     (at.method != kMethodStored || at.compressed_size == at.size);
-  if (!same) return archive.check_entry();
-  if (seen->damaged) return fail(quoted(name) + ": datos comprimidos dañados");
-  if (seen->size != at.size) return fail(quoted(name) + ": el tamaño descomprimido no coincide con el declarado");
-  if (seen->crc != at.crc) return fail(quoted(name) + ": el CRC32 no coincide");
+  // A fault is read again through the archive's reader, so that it is told in that reader's words.
+  if (!same || seen->damaged || seen->size != at.size || seen->crc != at.crc) return archive.check_entry();
   return Ok{};
 }
 
@@ -72,8 +68,7 @@ Result<StreamedMemory> stream_unchecked(std::shared_ptr<const RandomAccess> file
   for (std::size_t i = 0; i < archive->size(); ++i) {
     auto opened = archive->open_entry(i);
     if (!opened) return fail("entrada zip: " + opened.error());
-    const std::string decoded = std::move(opened).value();
-    std::string name = decoded;
+    std::string name = std::move(opened).value();
     std::replace(name.begin(), name.end(), '\\', '/');
     if (read_whole(name)) {
       auto data = archive->read_entry(kMaxWholeEntry);
@@ -94,7 +89,7 @@ Result<StreamedMemory> stream_unchecked(std::shared_ptr<const RandomAccess> file
       continue;
     }
     const zip::EntryLocation at = archive->location();
-    if (auto checked = check(*archive, walk, decoded); !checked) return fail("lectura zip: " + checked.error());
+    if (auto checked = check(*archive, walk); !checked) return fail("lectura zip: " + checked.error());
     if (name.starts_with(kMediaPrefix) && name.size() > kMediaPrefix.size() && !name.ends_with('/')) {
       c.media.insert_or_assign(name.substr(kMediaPrefix.size()),
                                MediaLocation{at.method, at.data_offset, at.compressed_size, at.size});

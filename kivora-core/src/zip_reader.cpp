@@ -328,6 +328,13 @@ Result<Ok> Archive::check_entry() {
     h.close_entry();
     return fail(who + ": tamaños inconsistentes en una entrada sin compresión");
   }
+  if (e.method == kMethodStored) {
+    const std::uint64_t offset = unzGetCurrentFileZStreamPos64(h.zip);
+    if (offset > h.file.size || e.compressed_size > h.file.size - offset) {
+      h.close_entry();
+      return fail(who + ": los datos exceden el archivo");
+    }
+  }
   Bytes buffer(static_cast<std::size_t>(kMinReadStep) * 16);
   uLong crc = crc32(0L, Z_NULL, 0);
   std::uint64_t got = 0;
