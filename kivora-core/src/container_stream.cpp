@@ -22,6 +22,7 @@ constexpr std::size_t kStreamHeaderAt = 78;
 constexpr std::size_t kHeaderSize = 102;
 constexpr std::size_t kLengthSize = 4;
 constexpr std::size_t kBlockSize = 4u << 20;
+constexpr std::size_t kFramesPerCheckpoint = 1024;
 constexpr std::uint64_t kAbytes = crypto_secretstream_xchacha20poly1305_ABYTES;
 
 using State = crypto_secretstream_xchacha20poly1305_state;
@@ -243,6 +244,7 @@ Result<std::shared_ptr<PayloadAccess>> stream_container(std::shared_ptr<const Ra
   std::uint64_t position = kHeaderSize;
   std::uint64_t plain_at = 0;
   std::uint64_t since_checkpoint = checkpoint_every;  // the first frame always gets one
+  std::size_t frames_since = 0;
   for (;;) {
     if (position >= file_size) return ending(fail("stream incompleto (sin TAG_FINAL)"));
     if (file_size - position < kLengthSize) return ending(fail("framing corrupto"));
@@ -254,10 +256,13 @@ Result<std::shared_ptr<PayloadAccess>> stream_container(std::shared_ptr<const Ra
     auto cipher = reader.take(position + kLengthSize, static_cast<std::size_t>(length), scratch);
     if (!cipher) return fail(cipher.error());
 
-    if (since_checkpoint >= checkpoint_every) {
+    // Tiny frames get a state every so many frames too, so that no read pulls more than that many again.
+    if (since_checkpoint >= checkpoint_every || frames_since >= kFramesPerCheckpoint) {
       checkpoints->add(Checkpoint{position, plain_at, state.get()});
       since_checkpoint = 0;
+      frames_since = 0;
     }
+    ++frames_since;
     message.resize(static_cast<std::size_t>(length - kAbytes));
     unsigned long long message_size = 0;
     unsigned char tag = 0;

@@ -9,7 +9,8 @@ constexpr std::size_t kInput = 256 * 1024;
 
 }  // namespace
 
-InflateCursor::InflateCursor(const MediaLocation& media) : media_(media), input_(kInput) {
+InflateCursor::InflateCursor(const MediaLocation& media)
+    : media_(media), input_(static_cast<std::size_t>(std::min<std::uint64_t>(kInput, media.compressed_size + 1))) {
   ok_ = inflateInit2(&z_, -MAX_WBITS) == Z_OK;
 }
 
@@ -20,7 +21,7 @@ InflateCursor::~InflateCursor() {
 Result<Bytes> InflateCursor::read(const RandomAccess& payload, std::uint64_t offset, std::size_t length) {
   if (!ok_) return fail("no se pudo descomprimir");
   Bytes out(length);
-  Bytes skipped(offset > produced_ ? kInput : 0);
+  Bytes skipped(static_cast<std::size_t>(std::min<std::uint64_t>(kInput, offset - std::min(offset, produced_))));
   std::size_t got = 0;
   while (got < length && !ended_) {
     if (z_.avail_in == 0) {

@@ -335,7 +335,7 @@ Result<Ok> Archive::check_entry() {
       return fail(who + ": los datos exceden el archivo");
     }
   }
-  Bytes buffer(static_cast<std::size_t>(kMinReadStep) * 16);
+  Bytes buffer(static_cast<std::size_t>(std::min<std::uint64_t>(kMinReadStep * 16, e.uncompressed_size + 1)));
   uLong crc = crc32(0L, Z_NULL, 0);
   std::uint64_t got = 0;
   // The reader gives no more than the declared size, so an entry that inflates further fails its CRC32.

@@ -20,7 +20,7 @@ constexpr std::uint16_t kZip64Extra = 0x0001;
 // The central directory is kept in memory up to this size; a larger one is read back from the file.
 constexpr std::uint64_t kMaxTail = 64u << 20;
 constexpr std::size_t kInflateStep = 256 * 1024;
-constexpr std::uint64_t kMaxReserve = 64u << 20;
+constexpr std::uint64_t kMaxReserve = 8u << 20;
 
 std::uint64_t le(const std::uint8_t* p, int bytes) {
   std::uint64_t v = 0;
@@ -217,7 +217,7 @@ void Walk::data(ByteView piece) {
   }
   if (!inflater_) return;
   z_stream& z = *inflater_;
-  inflated_.resize(kInflateStep);
+  inflated_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kInflateStep, declared_size_ + 1)));
   z.next_in = const_cast<Bytef*>(piece.data());
   z.avail_in = static_cast<uInt>(piece.size());  // pieces are frames, far below 4 GiB
   while (z.avail_in > 0) {
