@@ -1,6 +1,8 @@
 // Opening by path reads the file once and serves media from the descriptor it holds.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -80,8 +82,9 @@ TEST_F(OpenByPath, FailuresKeepTheirTextsAndRegisterNothing) {
       {write("cut.kivora", cut), "truncado (chunk)"},
       {write("short.kivora", kivora::ByteView(file).first(60)), "archivo truncado (header)"},
       {write("chat.kivora", bad_chat), "chat.json inválido: "},
-      {(dir_.path() / "missing.kivora").string(), "no se pudo leer el archivo: No such file or directory (os error 2)"},
-      {dir_.path().string(), "no se pudo leer el archivo: Is a directory (os error 21)"},
+      // The system's own words follow; they differ between systems.
+      {(dir_.path() / "missing.kivora").string(), "no se pudo leer el archivo: "},
+      {dir_.path().string(), "no se pudo leer el archivo: "},
   };
   for (const Case& c : cases) {
     const auto result = open_kivora_path(opened_, c.path);
@@ -91,6 +94,7 @@ TEST_F(OpenByPath, FailuresKeepTheirTextsAndRegisterNothing) {
   EXPECT_EQ(opened_.size(), 0u);
 }
 
+#ifndef _WIN32
 TEST_F(OpenByPath, APipeIsReadWhole) {
   const auto file = testing::small_memory("{}", "{}", {{"a.jpg", "A"}});
   int fds[2];
@@ -102,6 +106,7 @@ TEST_F(OpenByPath, APipeIsReadWhole) {
   ASSERT_TRUE(result.ok()) << result.error();
   EXPECT_NE(result->find(memory_id(file)), std::string::npos);
 }
+#endif
 
 }  // namespace
 }  // namespace host
