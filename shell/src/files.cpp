@@ -20,13 +20,6 @@ std::string os_error(std::string_view what, const fs::path& path, unsigned long 
   return std::string(what) + " " + platform::utf8_text(path) + ": " + platform::os_error_detail(code);
 }
 
-Result<bool> copy_atomic(const fs::path& from, const fs::path& to) {
-  auto bytes = read(from);
-  if (auto* error = std::get_if<std::string>(&bytes)) return *error;
-  const auto& data = std::get<Bytes>(bytes);
-  return write_atomic(to, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
-}
-
 Result<bool> make_dir(const fs::path& path, bool recursive) {
   std::error_code ec;
   if (recursive) {

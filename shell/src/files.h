@@ -23,6 +23,8 @@ Result<Bytes> read(const std::filesystem::path& path);
 // Writes to a temporary sibling, then renames it over `path` (replacing a file already there), so readers never
 // see half a file.
 Result<bool> write_atomic(const std::filesystem::path& path, std::string_view bytes);
+// Copies in pieces of a fixed size, so that a memory of gigabytes is never held whole, into a temporary sibling
+// that then replaces `to`.
 Result<bool> copy_atomic(const std::filesystem::path& from, const std::filesystem::path& to);
 Result<bool> make_dir(const std::filesystem::path& path, bool recursive);
 Result<bool> remove(const std::filesystem::path& path);

@@ -74,6 +74,24 @@ Result<Bytes> read(const fs::path& path) {
   return out;
 }
 
+Result<bool> copy_atomic(const fs::path& from, const fs::path& to) {
+  const fs::path temp = temporary_sibling(to);
+  // The system copies in pieces of its own; the copy then replaces `to` as a written file does.
+  if (!CopyFileW(from.c_str(), temp.c_str(), TRUE)) {
+    const DWORD error = GetLastError();
+    DeleteFileW(temp.c_str());
+    return os_error(error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? "failed to open file"
+                                                                                     : "failed to write file",
+                    error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? from : to, error);
+  }
+  if (!MoveFileExW(temp.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const DWORD error = GetLastError();
+    DeleteFileW(temp.c_str());
+    return os_error("failed to write file", to, error);
+  }
+  return true;
+}
+
 Result<bool> write_atomic(const fs::path& path, std::string_view bytes) {
   const fs::path temp = temporary_sibling(path);
   Handle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -167,6 +167,22 @@ TEST_F(PluginsTest, TheDialogsPickBecomesReadable) {
   expect_ok(call("dialog.ask", R"({"message":"¿Quitar?"})"), "true");
 }
 
+TEST_F(PluginsTest, CopiesAFileOfManyPiecesWholeOverAnOlderCopy) {
+  const auto picked = (base_ / "picked" / "memory.kivora").generic_string();
+  // Over three pieces of a mebibyte, the last one short, with every byte value.
+  std::string big(3 * (1 << 20) + 12345, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 131) >> 3);
+  std::ofstream(fs::path(picked), std::ios::binary | std::ios::trunc) << big;
+  std::ofstream(root_ / "copy.kivora", std::ios::binary) << "older copy";
+  expect_ok(call("dialog.open", R"({"filters":[{"name":"Kivora","extensions":["kivora"]}]})"),
+            shell::json_string(fs::path(picked).make_preferred().string()));
+  expect_ok(call("fs.copy_file", R"({"from":")" + picked + R"(","to":"copy.kivora"})"), "null");
+  EXPECT_TRUE(read(root_ / "copy.kivora") == big);
+  std::size_t siblings = 0;
+  for (const auto& entry : fs::directory_iterator(root_)) siblings += entry.path().filename().string().starts_with(".");
+  EXPECT_EQ(siblings, 0u) << "no temporary copy is left beside it";
+}
+
 TEST_F(PluginsTest, TheSaveDialogsChoiceBecomesWritableAndNothingElse) {
   const auto chosen = (base_ / "saved" / "figures.csv").generic_string();
   const auto beside = (base_ / "saved" / "other.csv").generic_string();
