@@ -18,6 +18,7 @@
 #include <sodium.h>
 
 #include "bench_memories.h"
+#include "bench_timing.h"
 #include "host/export_commands.h"
 #include "host/memory_commands.h"
 #include "kivora/packer.h"
@@ -25,17 +26,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-double seconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+using bench::seconds;
+using bench::median;
 
 void write_bytes(const fs::path& path, kivora::ByteView bytes) {
   std::FILE* file = std::fopen(path.c_str(), "wb");

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench_memories.h"
+#include "bench_timing.h"
 #include "host/memory_commands.h"
 #include "host/memory_file.h"
 #include "host/memory_id.h"
@@ -32,33 +33,15 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using bench::seconds;
+using bench::median;
+using bench::status_kib;
 
 struct Settings {
   std::size_t media_mb = 200;
   std::size_t messages = 100'000;
   int runs = 5;
 };
-
-double seconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-long status_kib(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(field) + ":";
-  while (std::getline(status, line)) {
-    if (line.starts_with(prefix)) return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-  }
-  return -1;
-}
 
 // Child mode: open the file by path once and report the peak resident size, before and after.
 int measure_peak(const char* path) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench_memories.h"
+#include "bench_timing.h"
 #include "book/make_book.h"
 #include "host/memory_loader.h"
 #include "kivora/packer.h"
@@ -34,6 +35,9 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using bench::seconds;
+using bench::median;
+using bench::status_kib;
 
 constexpr double kGoal = 3.0;
 
@@ -42,27 +46,6 @@ struct Settings {
   std::size_t long_messages = 200'000;
   int runs = 3;
 };
-
-double seconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-long status_kib(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(field) + ":";
-  while (std::getline(status, line)) {
-    if (line.starts_with(prefix)) return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-  }
-  return -1;
-}
 
 // The texts the book prints: every message's text and every notice, in order.
 std::vector<std::string> texts_of(const kivora::UnpackedMemory& memory) {
