@@ -129,12 +129,23 @@ export function placeholderOf(text: string, from = 0, to = text.length): Placeho
 }
 
 /**
+ * Where the text's first " \u2022 " starts, or -1. The bullet alone is looked for: the engine finds one
+ * character several times quicker than a three-character text, and most texts hold no bullet at all.
+ */
+function bulletIndex(text: string): number {
+  for (let at = text.indexOf('\u2022', 1); at >= 0; at = text.indexOf('\u2022', at + 1)) {
+    if (text.charCodeAt(at - 1) === 0x20 && text.charCodeAt(at + 1) === 0x20) return at - 1;
+  }
+  return -1;
+}
+
+/**
  * A document left out of an iPhone export, written after its title ("Report.pdf • 2 pages document
  * omitted"): the title, or null.
  */
 export function omittedDocumentTitle(text: string): string | null {
   if (DOCUMENT_ENDINGS[text.charCodeAt(text.length - 1)] !== 1) return null;
-  const bullet = text.indexOf(' \u2022 ');
+  const bullet = bulletIndex(text);
   if (bullet > 0) {
     if (text.includes('\n')) return null;
     const key = phraseKey(text.slice(bullet + 3));
