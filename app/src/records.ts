@@ -182,7 +182,12 @@ export function extensionOf(fileName: string): string {
   return extensionAsWritten(fileName).toLowerCase();
 }
 
+// Lower-casing never makes a text shorter, so an extension longer than every known one is none of them.
+const LONGEST_EXTENSION = Math.max(...[...KIND_BY_EXTENSION.keys()].map((extension) => extension.length));
+
 export function kindOfFileName(fileName: string): AttachmentKind {
+  // A long name without a short extension is not cut, hashed and lower-cased whole.
+  if (fileName.length - fileName.lastIndexOf('.') - 1 > LONGEST_EXTENSION) return 'unknown';
   // Names almost always carry their extension in lower case already, and lower-casing costs more
   // than a second lookup.
   const extension = extensionAsWritten(fileName);

@@ -47,21 +47,49 @@ export function isSystemNotice(text: string): boolean {
   return PLAIN_NOTICE.test(text) || (mayEndNotice(text) && ANY_NOTICE.test(text));
 }
 
-const PLAIN_OMITTED_MEDIA = /^<\s*(?:multimedia omitid[oa]|media omitted|[^>]*omitid[oa]|[^>]*omitted)\s*>$/i;
 const OMITTED_MEDIA_WORDS = new Set(all((l) => l.mediaOmitted).map((w) => w.toLowerCase()));
 const LONGEST_OMITTED_LINE = Math.max(...[...OMITTED_MEDIA_WORDS].map((w) => w.length)) + 8;
 
+/** Whether the text at `at` is `word` (lower-case ASCII letters) in any case, as the `i` flag compares. */
+function isAsciiWordAt(text: string, at: number, word: string): boolean {
+  for (let i = 0; i < word.length; i++) {
+    const code = text.charCodeAt(at + i);
+    const lower = word.charCodeAt(i);
+    if (code !== lower && code !== lower - 0x20) return false;
+  }
+  return true;
+}
+
+/**
+ * Whether a line matches `^<\s*(?:multimedia omitid[oa]|media omitted|[^>]*omitid[oa]|[^>]*omitted)\s*>$`
+ * (case aside): "<", no other ">" up to the last character, which is ">", and "omitido", "omitida" or
+ * "omitted" before the white space that ends the inside. The first two forms are cases of the others.
+ */
+function isPlainOmittedMediaLine(line: string): boolean {
+  const close = line.length - 1;
+  if (close < 1 || line.charCodeAt(0) !== 0x3c /* "<" */ || line.charCodeAt(close) !== 0x3e /* ">" */) return false;
+  if (line.indexOf('>', 1) !== close) return false;
+  let end = close;
+  while (end > 1 && isWhiteSpace(line.charCodeAt(end - 1))) end--;
+  const word = end - 7;
+  if (word < 1) return false;
+  if (isAsciiWordAt(line, word, 'omitted')) return true;
+  if (!isAsciiWordAt(line, word, 'omitid')) return false;
+  const last = line.charCodeAt(end - 1) | 0x20;
+  return last === 0x6f /* "o" */ || last === 0x61; /* "a" */
+}
+
 /** Whether a trimmed line is the Android whole line `<…>` for left-out media. */
 export function isOmittedMediaLine(line: string): boolean {
-  if (PLAIN_OMITTED_MEDIA.test(line)) return true;
+  if (isPlainOmittedMediaLine(line)) return true;
   return line.length <= LONGEST_OMITTED_LINE && OMITTED_MEDIA_WORDS.has(line.slice(1, -1).trim().toLowerCase());
 }
 
 /** `<word:` of an inline attachment; CJK exports write a full-width colon. */
 export const INLINE_OPENING = new RegExp(String.raw`<\s*(?:${alternatives(all((l) => l.attached))})\s*[:：]`, 'gi');
 
-/** `(file attached)` closing a line, tried only where its "(" stands. */
-export const SUFFIX_MARKER_AT = new RegExp(String.raw`\((?:${alternatives(all((l) => l.fileAttached))})\)$`, 'iy');
+/** `(file attached)` closing a line; its words hold no "(". */
+export const SUFFIX_MARKER = new RegExp(String.raw`\((?:${alternatives(all((l) => l.fileAttached))})\)$`, 'i');
 
 /** What a whole short text stands for. */
 export type Placeholder =

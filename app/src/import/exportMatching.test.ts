@@ -4,6 +4,7 @@
 // matter to each pattern.
 import { describe, expect, it } from 'vitest';
 import { detectProfile, parseChat } from './chatExport';
+import { isOmittedMediaLine } from './exportMarkers';
 import { editedMarkIndex, inlineFileName, suffixFileName } from './exportRecord';
 import { HEADER_SHAPES } from './exportHeaderShapes';
 import { CandidateCounter, senderEnd } from './exportSenders';
@@ -11,6 +12,7 @@ import { CandidateCounter, senderEnd } from './exportSenders';
 const EDITED_MARK = /\s*<\s*(?:se editó este mensaje\.?|this message was edited)\s*>\s*$/i;
 const INLINE_ATTACHMENT = /<\s*(?:adjunto|attached|attachment)\s*:\s*([^>]+?)\s*>/i;
 const SUFFIX_ATTACHMENT = /^(.+?)\s*\((?:archivo adjunto|file attached)\)\s*$/i;
+const OMITTED_MEDIA = /^<\s*(?:multimedia omitid[oa]|media omitted|[^>]*omitid[oa]|[^>]*omitted)\s*>$/i;
 const DASH_HEADER =
   /^(\d{1,4})[/.\-](\d{1,2})[/.\-](\d{1,4}),?\s+(\d{1,2}):(\d{2})(?::(\d{2}))?\s*(?:([ap])\.?\s?m\.?)?\s+-\s+/i;
 const BRACKETED_HEADER =
@@ -123,6 +125,40 @@ describe('suffixFileName', () => {
     for (let i = 0; i < 3000; i++) {
       const line = make(pieces, 7).trim();
       expect([line, suffixFileName(line)]).toStrictEqual([line, referenceSuffix(line)]);
+    }
+  });
+});
+
+describe('isOmittedMediaLine', () => {
+  // Lines that no language's own word stands for, so that only the Spanish and English forms decide.
+  const table = [
+    '<Multimedia omitido>',
+    '<MEDIA OMITTED>',
+    '<imagen omitida>',
+    '<omitted>',
+    '<x omitted \u00A0 >',
+    '<omitida\r>',
+    '< omitidx>',
+    '<omittedx>',
+    '<a > omitted>',
+    '<omitted> >',
+    '<omitted',
+    'omitted>',
+    '<>',
+    '<ömitted>',
+    '<\u0131mitted>',
+    '<' + LONG + 'omitted' + LONG + '>',
+  ];
+  it.each(table.map((line) => [JSON.stringify(line).slice(0, 60), line]))('%s', (_, line) => {
+    expect(isOmittedMediaLine(line)).toBe(OMITTED_MEDIA.test(line));
+  });
+
+  it('agrees with the full pattern on generated lines', () => {
+    const make = generator(5);
+    const pieces = ['<', '>', ' ', '\u00A0', '\r', 'x', 'o', 'OMITTED', 'omitted', 'Omitid', 'omitid', 'a', 'O', 'media '];
+    for (let i = 0; i < 3000; i++) {
+      const line = '<' + make(pieces, 6) + (i % 3 === 0 ? '' : '>');
+      expect([line, isOmittedMediaLine(line)]).toStrictEqual([line, OMITTED_MEDIA.test(line)]);
     }
   });
 });

@@ -9,11 +9,11 @@ import {
   INLINE_OPENING,
   isOmittedMediaLine,
   placeholderOf,
-  SUFFIX_MARKER_AT,
+  SUFFIX_MARKER,
   isSystemNotice,
 } from './exportMarkers';
 import { classifyText } from './exportSpecial';
-import { isLineTerminator, isWhiteSpace } from './exportText';
+import { isWhiteSpace, LINE_TERMINATOR } from './exportText';
 
 /** Where white space that ends at `end` starts. */
 function whiteSpaceStart(text: string, end: number): number {
@@ -26,9 +26,13 @@ function whiteSpaceStart(text: string, end: number): number {
  * Where the match of `\s*<\s*(?:se editó este mensaje\.?|this message was edited)\s*>\s*$` starts, or -1.
  * The mark holds exactly one "<" and runs to the end, so its "<" is the body's last one and its match
  * starts where the white space before that "<" starts; only that "<" is tried, which keeps a long run
- * of white space from being rescanned from each of its positions.
+ * of white space from being rescanned from each of its positions. A body whose last visible character
+ * is not the mark's ">" is done without looking for its last "<", a search the engine makes slowly.
  */
-export function editedMarkIndex(body: string, open = body.lastIndexOf('<')): number {
+export function editedMarkIndex(body: string): number {
+  const close = whiteSpaceStart(body, body.length) - 1;
+  if (close < 0 || body.charCodeAt(close) !== 0x3e /* ">" */) return -1;
+  const open = body.lastIndexOf('<', close);
   if (open < 0) return -1;
   EDITED_MARK_FROM_OPENING.lastIndex = open;
   return EDITED_MARK_FROM_OPENING.test(body) ? whiteSpaceStart(body, open) : -1;
@@ -60,15 +64,14 @@ export function inlineFileName(line: string): string | null {
  */
 export function suffixFileName(line: string): string | null {
   if (line.charCodeAt(line.length - 1) !== 0x29 /* ")" */) return null;
-  // The marker holds one "(" and closes the line, so it can only start at the line's last "(".
-  const markerStart = line.lastIndexOf('(');
+  // The marker holds one "(" and closes the line, so wherever the search finds it, it starts at the
+  // line's last "(".
+  const markerStart = line.search(SUFFIX_MARKER);
   if (markerStart < 0) return null;
-  SUFFIX_MARKER_AT.lastIndex = markerStart;
-  if (!SUFFIX_MARKER_AT.test(line)) return null;
   const nameEnd = Math.max(1, whiteSpaceStart(line, markerStart));
   if (nameEnd > markerStart) return null;
-  for (let i = 0; i < nameEnd; i++) if (isLineTerminator(line.charCodeAt(i))) return null;
-  return line.slice(0, nameEnd).trim();
+  const name = line.slice(0, nameEnd);
+  return LINE_TERMINATOR.test(name) ? null : name.trim();
 }
 
 /** An attachment of the export, made with `new` for the same reason as its record (`ExportMessage`). */
@@ -128,10 +131,9 @@ function withoutLine(text: string, start: number, end: number): string {
   return (start === 0 ? '' : text.slice(0, start - 1)).trim();
 }
 
-/** `lastOpening` is where the text's last "<" stands, -1 when it has none. */
-function findAttachment(text: string, lastOpening: number): FoundAttachment | null {
+function findAttachment(text: string): FoundAttachment | null {
   // Every form needs "<" or "(": most messages hold neither and are done here.
-  if (lastOpening < 0 && text.indexOf('(') < 0) return null;
+  if (text.indexOf('<') < 0 && text.indexOf('(') < 0) return null;
   for (let start = 0; start <= text.length; ) {
     const end = nextLineEnd(text, start);
     const line = text.slice(start, end).trim();
@@ -232,18 +234,13 @@ export function buildRecord(id: number, ts: string, sender: string | null, body:
     return specialRecord(id, ts, sender, body, false, raw) ?? textMessage(id, ts, sender, body, false, raw);
   }
 
-  let text = body;
-  let lastOpening = body.lastIndexOf('<');
-  const mark = editedMarkIndex(body, lastOpening);
-  if (mark >= 0) {
-    text = text.slice(0, mark).trimEnd();
-    lastOpening = text.lastIndexOf('<');
-  }
+  const mark = editedMarkIndex(body);
+  const text = mark >= 0 ? body.slice(0, mark).trimEnd() : body;
 
   if (isSystemNotice(text)) return systemNotice(id, ts, text, raw);
   const special = specialRecord(id, ts, sender, text, mark >= 0, raw);
   if (special !== null) return special;
 
-  const found = findAttachment(text, lastOpening);
+  const found = findAttachment(text);
   return found === null ? textMessage(id, ts, sender, text, mark >= 0, raw) : mediaMessage(id, ts, sender, found, mark >= 0, raw);
 }

@@ -37,6 +37,9 @@ export function isWhiteSpace(code: number): boolean {
   );
 }
 
+/** The code units that `.` does not match, as a pattern. */
+export const LINE_TERMINATOR = /[\n\r\u2028\u2029]/;
+
 /** The code units that `.` does not match. */
 export function isLineTerminator(code: number): boolean {
   return code === 0x0a || code === 0x0d || code === 0x2028 || code === 0x2029;
