@@ -173,6 +173,7 @@ function bulletIndex(text: string): number {
  */
 export function omittedDocumentTitle(text: string): string | null {
   if (DOCUMENT_ENDINGS[text.charCodeAt(text.length - 1)] !== 1) return null;
+  if (DOCUMENT_NEXT_TO_LAST[text.charCodeAt(text.length - 2)] !== 1) return null;
   const bullet = bulletIndex(text);
   if (bullet > 0) {
     if (text.includes('\n')) return null;
@@ -197,8 +198,19 @@ const DOCUMENT_OMITTED_KEYS = new Set(DOCUMENT_OMITTED);
 const EXTENSION = /^\.[\p{L}\p{N}]{1,5}$/u;
 const DOCUMENT_TAIL = Math.max(...DOCUMENT_OMITTED.map((p) => p.length)) + 8;
 
-// The last characters of the document placeholders, in either case.
+// The last characters of the document placeholders, in either case, and the characters that may stand
+// before the last one: an ASCII character when it lower-cases to a placeholder's next-to-last one, and
+// any other, whose lower case is not worked out here. The last character is one of the first table's,
+// none of which lower-cases to more than one, so the key's next-to-last character comes from the text's
+// own (a one-character placeholder would need no such character: then every one may stand there).
 const DOCUMENT_ENDINGS = codeSet(DOCUMENT_OMITTED.flatMap((p) => bothCases(p[p.length - 1])));
+const DOCUMENT_NEXT_TO_LAST = DOCUMENT_OMITTED.some((p) => p.length < 2)
+  ? new Uint8Array(0x10000).fill(1)
+  : codeSet(
+      Array.from({ length: 0x80 }, (_, code) => code).filter((code) =>
+        DOCUMENT_OMITTED.some((p) => p.charCodeAt(p.length - 2) === String.fromCharCode(code).toLowerCase().charCodeAt(0)),
+      ),
+    ).fill(1, 0x80);
 
 /** The title before " • " on the line of an inline attachment, when the line has one. */
 export function documentTitleOnLine(line: string): string | undefined {
@@ -266,7 +278,12 @@ function endsAsEvent(text: string): boolean {
 function opensAsEvent(sender: string, text: string, first: number): boolean {
   if (first === sender.charCodeAt(0) && text.startsWith(sender)) return true;
   if (EVENT_FIRST_CHARACTERS[first] !== 1) return false;
-  for (const opening of EVENT_OPENINGS.get(first)!) if (text.startsWith(opening)) return true;
+  // The opening's last character is compared first: the whole comparison is a slow call on a part of
+  // a longer text, and most texts that share an opening's first character differ from it by then.
+  for (const opening of EVENT_OPENINGS.get(first)!) {
+    const last = opening.length - 1;
+    if (text.charCodeAt(last) === opening.charCodeAt(last) && text.startsWith(opening)) return true;
+  }
   return false;
 }
 

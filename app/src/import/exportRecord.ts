@@ -22,6 +22,25 @@ function whiteSpaceStart(text: string, end: number): number {
   return start;
 }
 
+// How many "<" are stepped over from the first before the last is searched for backwards.
+const OPENINGS_STEPPED = 4;
+
+/**
+ * Where the last "<" before `end` stands, or -1. The engine searches forwards several times quicker than
+ * backwards, and a body holds one or two "<" at most but in a hostile line, so they are stepped over from
+ * the first, and only a text with many is searched backwards.
+ */
+function lastOpeningBefore(text: string, end: number): number {
+  let open = text.indexOf('<');
+  if (open < 0 || open >= end) return -1;
+  for (let step = 0; step < OPENINGS_STEPPED; step++) {
+    const next = text.indexOf('<', open + 1);
+    if (next < 0 || next >= end) return open;
+    open = next;
+  }
+  return text.lastIndexOf('<', end - 1);
+}
+
 /**
  * Where the match of `\s*<\s*(?:se editó este mensaje\.?|this message was edited)\s*>\s*$` starts, or -1.
  * The mark holds exactly one "<" and runs to the end, so its "<" is the body's last one and its match
@@ -32,7 +51,7 @@ function whiteSpaceStart(text: string, end: number): number {
 export function editedMarkIndex(body: string): number {
   const close = whiteSpaceStart(body, body.length) - 1;
   if (close < 0 || body.charCodeAt(close) !== 0x3e /* ">" */) return -1;
-  const open = body.lastIndexOf('<', close);
+  const open = lastOpeningBefore(body, close);
   if (open < 0) return -1;
   EDITED_MARK_FROM_OPENING.lastIndex = open;
   return EDITED_MARK_FROM_OPENING.test(body) ? whiteSpaceStart(body, open) : -1;
