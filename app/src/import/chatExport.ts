@@ -3,7 +3,7 @@ import type { Message } from '../records';
 import { detectShape, HeaderScanner, Timestamps, type ExportProfile } from './exportHeader';
 import { HeaderTable } from './exportHeaderTable';
 import { buildRecord } from './exportRecord';
-import { CandidateCounter, senderAt, senderEnd } from './exportSenders';
+import { CandidateCounter, senderAt } from './exportSenders';
 import { hasDirectionMarks, senderName, splitLines, stripDirectionMarks } from './exportText';
 
 export { detectProfile } from './exportHeader';
@@ -68,9 +68,7 @@ export function parseChat(input: string): ParseResult {
   for (let at = 0; ; lineCount++) {
     if (scanner.match(text, at)) {
       const rest = scanner.restStart;
-      const end = senderEnd(text, rest);
-      const candidate = end < 0 ? -1 : candidates.count(text, rest, end);
-      headers.add(at, lineCount, rest, timestamps.id(scanner), candidate);
+      headers.add(at, lineCount, rest, timestamps.id(scanner), candidates.countAt(text, rest));
     }
     const next = text.indexOf('\n', at);
     if (next < 0) break;

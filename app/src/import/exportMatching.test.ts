@@ -197,6 +197,23 @@ describe('senders', () => {
     expect(counter.senders()).toStrictEqual(expected);
     expect(expected.length).toBe(20);
   });
+  it('counts the name at a rest as finding its end and counting it would', () => {
+    const make = generator(8);
+    const pieces = ['Ana', 'Ana María', 'a', ' ', ':', ': ', '\r', 'x'];
+    const rests = Array.from({ length: 2000 }, () => make(pieces, 6));
+    const text = rests.join('\n');
+    const byEnd = new CandidateCounter();
+    const byRest = new CandidateCounter();
+    let at = 0;
+    for (const rest of rests) {
+      const end = senderEnd(text, at);
+      expect([rest, byRest.countAt(text, at)]).toStrictEqual([rest, end < 0 ? -1 : byEnd.count(text, at, end)]);
+      at += rest.length + 1;
+    }
+    expect(byRest.senders()).toStrictEqual(byEnd.senders());
+    expect(byRest.senders().length).toBeGreaterThan(3);
+  });
+
   it("gives each header the longest sender its rest starts with, whether or not the line's own name is one", () => {
     const make = generator(7);
     const pieces = ['Ana', 'Ana María', 'Luis', ' ', ':', ': ', 'x'];

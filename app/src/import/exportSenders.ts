@@ -60,6 +60,23 @@ export class CandidateCounter {
     return candidate.id;
   }
 
+  /**
+   * Counts the name of `^(.{1,60}?): ` at `rest` and gives its id, or -1 when the line has none. A recent
+   * name followed by ": " there is that name: it holds no ": " of its own, or a shorter one would have
+   * been taken where it was first seen, so no shorter start ends before ": ".
+   */
+  countAt(text: string, rest: number): number {
+    for (const candidate of this.recent) {
+      const colon = rest + candidate.name.length;
+      if (text.charCodeAt(colon) === 0x3a /* ":" */ && text.charCodeAt(colon + 1) === 0x20 && text.startsWith(candidate.name, rest)) {
+        candidate.count++;
+        return candidate.id;
+      }
+    }
+    const end = senderEnd(text, rest);
+    return end < 0 ? -1 : this.count(text, rest, end);
+  }
+
   /** Candidates counted at least twice, by count; equal counts keep the order of first appearance. */
   senders(): string[] {
     return [...this.byName.values()]
