@@ -103,8 +103,45 @@ function decideDateOrder(samples: RawHeader[]): DateOrder {
   return 'DMY';
 }
 
+/** Where each named part of a shape stands among its pattern's groups. */
+type PartGroups = Record<'era' | 'lastEra' | 'a' | 'b' | 'c' | 'h' | 'm' | 's' | 'pre' | 'post', number>;
+
+/**
+ * A shape's source with its named groups made plain, and where each part stands: a match then makes no
+ * object of named groups, which cost a third of reading a line's header.
+ */
+function plainGroups(source: string): { source: string; parts: PartGroups } {
+  const parts: Record<string, number> = {};
+  let plain = '';
+  let groups = 0;
+  let inClass = false;
+  for (let i = 0; i < source.length; i++) {
+    const char = source[i];
+    if (char === '\\') {
+      plain += char + source[++i];
+      continue;
+    }
+    if (inClass) inClass = char !== ']';
+    else if (char === '[') inClass = true;
+    else if (char === '(') {
+      const name = /^\?<([A-Za-z]\w*)>/.exec(source.slice(i + 1, i + 40));
+      if (name !== null) {
+        parts[name[1]] = ++groups;
+        plain += '(';
+        i += name[0].length;
+        continue;
+      }
+      if (source[i + 1] !== '?') groups++;
+    }
+    plain += char;
+  }
+  return { source: plain, parts: parts as PartGroups };
+}
+
+const PLAIN_SHAPES = HEADER_SHAPES.map((shape) => plainGroups(shape.source));
+const plainOf = (shape: HeaderShape) => PLAIN_SHAPES[HEADER_SHAPES.indexOf(shape)] ?? plainGroups(shape.source);
 /** The shapes' patterns for one line held as its own string. */
-const SHAPE_PATTERNS = HEADER_SHAPES.map((shape) => new RegExp('^' + shape.source, 'i'));
+const SHAPE_PATTERNS = PLAIN_SHAPES.map(({ source }) => new RegExp('^' + source, 'i'));
 
 /** The 12-hour mark of a shape's match as morning or afternoon. */
 function markOf(mark: string | undefined): 'a' | 'p' | null {
@@ -114,23 +151,25 @@ function markOf(mark: string | undefined): 'a' | 'p' | null {
 }
 
 /** The raw header of a shape's match. */
-function rawOfShape(groups: Record<string, string | undefined>): RawHeader {
+function rawOfShape(m: RegExpExecArray, parts: PartGroups): RawHeader {
+  const second = m[parts.s];
+  const lastEra = m[parts.lastEra];
   return {
-    a: digitsValue(groups.a!),
-    b: digitsValue(groups.b!),
-    c: groups.lastEra === undefined ? digitsValue(groups.c!) : eraYear(groups.lastEra, digitsValue(groups.c!)),
-    hour: digitsValue(groups.h!),
-    minute: digitsValue(groups.m!),
-    second: groups.s === undefined ? null : digitsValue(groups.s),
-    ampm: markOf(groups.pre ?? groups.post),
-    era: groups.era ?? null,
+    a: digitsValue(m[parts.a]),
+    b: digitsValue(m[parts.b]),
+    c: lastEra === undefined ? digitsValue(m[parts.c]) : eraYear(lastEra, digitsValue(m[parts.c])),
+    hour: digitsValue(m[parts.h]),
+    minute: digitsValue(m[parts.m]),
+    second: second === undefined ? null : digitsValue(second),
+    ampm: markOf(m[parts.pre] ?? m[parts.post]),
+    era: m[parts.era] ?? null,
   };
 }
 
-function matchShape(pattern: RegExp, line: string): { raw: RawHeader; rest: string } | null {
+function matchShape(pattern: RegExp, parts: PartGroups, line: string): { raw: RawHeader; rest: string } | null {
   const m = pattern.exec(line);
   if (m === null) return null;
-  return { raw: rawOfShape(m.groups!), rest: line.slice(m[0].length) };
+  return { raw: rawOfShape(m, parts), rest: line.slice(m[0].length) };
 }
 
 /** An export's profile and, when its headers are none of the two plain layouts, the shape they have. */
@@ -169,7 +208,7 @@ export function detectShape(lines: Iterable<string>): DetectedShape {
       continue;
     }
     for (let s = 0; s < SHAPE_PATTERNS.length; s++) {
-      const m = matchShape(SHAPE_PATTERNS[s], line);
+      const m = matchShape(SHAPE_PATTERNS[s], PLAIN_SHAPES[s].parts, line);
       if (m !== null) {
         shapeCounts[s]++;
         shapeSamples[s].push(m.raw);
@@ -196,12 +235,13 @@ export function profileOfLines(lines: Iterable<string>): ExportProfile {
 /** Finds out the layout and date order of an export and gives the matcher for its header lines. */
 export function detectProfile(text: string): { profile: ExportProfile; matchHeader: HeaderMatcher } {
   const { profile, shape } = detectShape(splitLines(text));
-  const pattern = shape === null ? HEADER_PATTERNS[profile.platform] : new RegExp('^' + shape.source, 'i');
-  const match = shape === null ? matchRaw : matchShape;
+  const plain = shape === null ? null : plainOf(shape);
+  const pattern = plain === null ? HEADER_PATTERNS[profile.platform] : new RegExp('^' + plain.source, 'i');
   return {
     profile,
     matchHeader: (line) => {
-      const m = match(pattern, stripDirectionMarks(line));
+      const stripped = stripDirectionMarks(line);
+      const m = plain === null ? matchRaw(pattern, stripped) : matchShape(pattern, plain.parts, stripped);
       if (m === null) return null;
       const header: ResolvedHeader = { year: 0, month: 0, day: 0, hour: 0, minute: 0, second: 0, rest: m.rest };
       resolveInto(m.raw, profile.dateOrder, header);
@@ -243,12 +283,13 @@ export class HeaderScanner implements DateTime {
   private readonly raw: RawHeader = { a: 0, b: 0, c: 0, hour: 0, minute: 0, second: null, ampm: null, era: null };
   /** Where the last number read ended. */
   private at = 0;
-  /** For the other shapes, whose parts are read from the pattern's named groups. */
-  private readonly shaped: boolean;
+  /** For the other shapes, where their parts stand among the pattern's groups. */
+  private readonly shapeParts: PartGroups | null;
 
   constructor(private readonly profile: ExportProfile, shape: HeaderShape | null = null) {
-    this.shaped = shape !== null;
-    this.pattern = shape === null ? HEADER_AT[profile.platform] : new RegExp(withinLine(shape.source), 'iy');
+    const plain = shape === null ? null : plainOf(shape);
+    this.shapeParts = plain === null ? null : plain.parts;
+    this.pattern = plain === null ? HEADER_AT[profile.platform] : new RegExp(withinLine(plain.source), 'iy');
     this.bracketed = profile.platform === 'ios';
   }
 
@@ -256,11 +297,11 @@ export class HeaderScanner implements DateTime {
   match(text: string, at: number): boolean {
     const pattern = this.pattern;
     pattern.lastIndex = at;
-    if (this.shaped) {
+    if (this.shapeParts !== null) {
       const m = pattern.exec(text);
       if (m === null) return false;
       this.restStart = pattern.lastIndex;
-      resolveInto(rawOfShape(m.groups!), this.profile.dateOrder, this);
+      resolveInto(rawOfShape(m, this.shapeParts), this.profile.dateOrder, this);
       return true;
     }
     if (!pattern.test(text)) return false;
