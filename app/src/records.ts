@@ -187,10 +187,11 @@ const LONGEST_EXTENSION = Math.max(...[...KIND_BY_EXTENSION.keys()].map((extensi
 
 export function kindOfFileName(fileName: string): AttachmentKind {
   // A long name without a short extension is not cut, hashed and lower-cased whole.
-  if (fileName.length - fileName.lastIndexOf('.') - 1 > LONGEST_EXTENSION) return 'unknown';
+  const start = fileName.lastIndexOf('.') + 1;
+  if (fileName.length - start > LONGEST_EXTENSION) return 'unknown';
   // Names almost always carry their extension in lower case already, and lower-casing costs more
   // than a second lookup.
-  const extension = extensionAsWritten(fileName);
+  const extension = fileName.slice(start);
   return KIND_BY_EXTENSION.get(extension) ?? KIND_BY_EXTENSION.get(extension.toLowerCase()) ?? 'unknown';
 }
 
