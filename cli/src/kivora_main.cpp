@@ -15,21 +15,32 @@
 
 namespace {
 
+// The book is typeset with Pango and Cairo, which only some builds carry: the help names what this one does.
+#ifdef KIVORA_WITH_BOOK
+#define KIVORA_BOOK_USAGE \
+  "  or:  kivora book FILE OUT.pdf [--size a5|a4|letter] [--from YYYY-MM] [--to YYYY-MM] [--no-photos] [--lang es|en]\n"
+#define KIVORA_BOOK_HELP                                                                              \
+  "  book     typesets the chat as a PDF book: a cover, the contents, a chapter per month with its\n"   \
+  "           messages as bubbles, photos and stickers. --size picks the page (default a5), --from and\n" \
+  "           --to the first and last month printed (default the whole chat), --no-photos leaves photos\n" \
+  "           and stickers out, --lang the book's language (default es). OUT.pdf is replaced only once\n"  \
+  "           the book is complete; on failure no file is left.\n"
+#else
+#define KIVORA_BOOK_USAGE ""
+#define KIVORA_BOOK_HELP ""
+#endif
+
 constexpr std::string_view kHelp =
     "Usage: kivora open FILE\n"
     "  or:  kivora extract FILE DIR\n"
-    "  or:  kivora book FILE OUT.pdf [--size a5|a4|letter] [--from YYYY-MM] [--to YYYY-MM] [--no-photos] [--lang es|en]\n"
+    KIVORA_BOOK_USAGE
     "  or:  kivora --help | --version\n"
     "\n"
     "  open     opens a memory file and prints the open result (JSON: id, manifest, chat, media, themes)\n"
     "           on one line of standard output; on failure prints the error text on standard error.\n"
     "  extract  writes manifest.json, chat.json and every media file (under DIR/media/) of a memory file.\n"
     "           Media names that would land outside DIR are refused before anything is written.\n"
-    "  book     typesets the chat as a PDF book: a cover, the contents, a chapter per month with its\n"
-    "           messages as bubbles, photos and stickers. --size picks the page (default a5), --from and\n"
-    "           --to the first and last month printed (default the whole chat), --no-photos leaves photos\n"
-    "           and stickers out, --lang the book's language (default es). OUT.pdf is replaced only once\n"
-    "           the book is complete; on failure no file is left.\n"
+    KIVORA_BOOK_HELP
     "\n"
     "The master key (64 hexadecimal characters) is read from the environment variable KIVORA_MASTER_KEY,\n"
     "or else from the first line of $XDG_CONFIG_HOME/kivorachat/master-key (default ~/.config/...).\n"
