@@ -83,6 +83,27 @@ std::optional<std::uint64_t> ZipMediaSource::size(std::string_view name) const {
   return found->second.size;
 }
 
+bool ZipMediaSource::seek(const Entry& entry, std::uint64_t offset) const {
+  unzFile zip = handle_->zip;
+  if (open_entry_ != &entry || offset < open_position_) {
+    if (open_entry_ != nullptr) unzCloseCurrentFile(zip);
+    open_entry_ = nullptr;
+    unz64_file_pos position{entry.pos_in_central_dir, entry.num_file};
+    if (unzGoToFilePos64(zip, &position) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK) return false;
+    open_entry_ = &entry;
+    open_position_ = 0;
+  }
+  // Entries are read from their start: the bytes before `offset` are read (inflated) and dropped.
+  kivora::Bytes skipped(static_cast<std::size_t>(std::min(offset - open_position_, kSkipStep)));
+  while (open_position_ < offset) {
+    const auto step = static_cast<unsigned>(std::min<std::uint64_t>(offset - open_position_, skipped.size()));
+    const int got = unzReadCurrentFile(zip, skipped.data(), step);
+    if (got <= 0) return false;
+    open_position_ += static_cast<std::uint64_t>(got);
+  }
+  return true;
+}
+
 kivora::Result<kivora::Bytes> ZipMediaSource::read(std::string_view name, std::uint64_t offset,
                                                    std::uint64_t length) const {
   const auto found = entries_.find(name);
@@ -93,38 +114,27 @@ kivora::Result<kivora::Bytes> ZipMediaSource::read(std::string_view name, std::u
 
   std::lock_guard lock(mutex_);
   unzFile zip = handle_->zip;
-  unz64_file_pos position{entry.pos_in_central_dir, entry.num_file};
-  if (unzGoToFilePos64(zip, &position) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK) {
-    return kivora::fail("no se pudo leer " + std::string(name) + " de la exportación");
-  }
-  // A deflated entry can only be read from its start: the bytes before `offset` are inflated and dropped.
-  kivora::Bytes skipped(static_cast<std::size_t>(std::min(offset, kSkipStep)));
-  std::uint64_t to_skip = offset;
-  while (to_skip > 0) {
-    const auto step = static_cast<unsigned>(std::min<std::uint64_t>(to_skip, skipped.size()));
-    const int got = unzReadCurrentFile(zip, skipped.data(), step);
-    if (got <= 0) {
-      unzCloseCurrentFile(zip);
-      return kivora::fail("no se pudo leer " + std::string(name) + " de la exportación");
-    }
-    to_skip -= static_cast<std::uint64_t>(got);
-  }
+  const auto failed = [&](std::string text) {
+    if (open_entry_ != nullptr) unzCloseCurrentFile(zip);
+    open_entry_ = nullptr;
+    return kivora::fail(std::move(text));
+  };
+  if (!seek(entry, offset)) return failed("no se pudo leer " + std::string(name) + " de la exportación");
   kivora::Bytes bytes(static_cast<std::size_t>(wanted));
   std::size_t used = 0;
   while (used < bytes.size()) {
     const auto step = static_cast<unsigned>(std::min<std::size_t>(bytes.size() - used, 1u << 30));
     const int got = unzReadCurrentFile(zip, bytes.data() + used, step);
-    if (got < 0) {
-      unzCloseCurrentFile(zip);
-      return kivora::fail("no se pudo leer " + std::string(name) + " de la exportación");
-    }
+    if (got < 0) return failed("no se pudo leer " + std::string(name) + " de la exportación");
     if (got == 0) break;
     used += static_cast<std::size_t>(got);
   }
-  // Reading to the end checks the CRC32; a mismatch reports here.
-  const bool whole = offset == 0 && used == entry.size;
-  const int closed = unzCloseCurrentFile(zip);
-  if (whole && closed != UNZ_OK) return kivora::fail("archivo dañado en la exportación: " + std::string(name));
+  open_position_ += used;
+  // Every byte of the file has gone through minizip once it reaches the end, so closing it checks the CRC32.
+  if (open_position_ >= entry.size) {
+    open_entry_ = nullptr;
+    if (unzCloseCurrentFile(zip) != UNZ_OK) return kivora::fail("archivo dañado en la exportación: " + std::string(name));
+  }
   bytes.resize(used);
   return bytes;
 }

@@ -77,6 +77,41 @@ TEST(ZipMediaSource, ListsBaseNamesAndReadsAnyRangeOfStoredAndDeflatedFiles) {
   EXPECT_FALSE((*source)->read("nada.jpg", 0, 1).ok());
 }
 
+TEST(ZipMediaSource, ReadsFilesByRangesFrontToBackWhileOthersAreReadBetween) {
+  TempDir dir;
+  const std::string video = big_text(1 << 20);
+  const std::string voice = big_text(200000);
+  const auto path = zip_at(dir, "e.zip", {stored("VID-1.mp4", text(video)), deflated("PTT-1.opus", text(voice))});
+  auto source = ZipMediaSource::open(path, 10);
+  ASSERT_TRUE(source.ok()) << source.error();
+  std::string read_video;
+  std::string read_voice;
+  for (std::uint64_t at = 0; at < video.size(); at += 65536) {
+    read_video += as_string(*(*source)->read("VID-1.mp4", at, 65536));
+    if (read_voice.size() < voice.size()) read_voice += as_string(*(*source)->read("PTT-1.opus", read_voice.size(), 30000));
+  }
+  EXPECT_TRUE(read_video == video);
+  EXPECT_TRUE(read_voice == voice);
+  // Back to the start after the end, as a player does once it has found the index at the end.
+  EXPECT_EQ(as_string(*(*source)->read("VID-1.mp4", 0, 5)), video.substr(0, 5));
+}
+
+TEST(ZipMediaSource, TellsADamagedFileOnceItsLastRangeIsRead) {
+  TempDir dir;
+  const std::string video = big_text(300000);
+  auto image = build_zip({stored("VID-1.mp4", text(video))});
+  // A byte of the stored data, past the 30-byte local header and the name.
+  image.bytes[30 + 9 + 1000] ^= 0x20;
+  write_file(dir.path() / "e.zip", image.bytes);
+  auto source = ZipMediaSource::open((dir.path() / "e.zip").string(), 10);
+  ASSERT_TRUE(source.ok()) << source.error();
+  EXPECT_TRUE((*source)->read("VID-1.mp4", 0, 100000).ok());
+  EXPECT_TRUE((*source)->read("VID-1.mp4", 100000, 100000).ok());
+  const auto last = (*source)->read("VID-1.mp4", 200000, video.size());
+  ASSERT_FALSE(last.ok());
+  EXPECT_EQ(last.error(), "archivo dañado en la exportación: VID-1.mp4");
+}
+
 TEST(ZipMediaSource, LeavesOutAnEntryThatClaimsMoreThanItCouldHold) {
   TempDir dir;
   auto image = build_zip({stored("IMG-1.jpg", text("jpeg")), deflated("IMG-2.jpg", text("jpeg too"))});

@@ -34,7 +34,8 @@ class ZipMediaSource {
   // The uncompressed size of the file with that base name.
   std::optional<std::uint64_t> size(std::string_view name) const;
   // Up to `length` bytes from `offset` of the file with that base name (fewer at its end). Safe to call from
-  // several threads: reads are taken one at a time.
+  // several threads: reads are taken one at a time. A read at or after where the last read of the same file
+  // stopped goes on from there, so a player reading a file by ranges, front to back, reads it once.
   kivora::Result<kivora::Bytes> read(std::string_view name, std::uint64_t offset, std::uint64_t length) const;
 
  private:
@@ -51,8 +52,14 @@ class ZipMediaSource {
 
   ZipMediaSource();
 
+  // Opens `entry` at `offset`, going on with the file left open by the last read when it can.
+  bool seek(const Entry& entry, std::uint64_t offset) const;
+
   std::unique_ptr<Handle> handle_;
   mutable std::mutex mutex_;
+  // The file minizip holds open since the last read, and how far into it that read stopped.
+  mutable const Entry* open_entry_ = nullptr;
+  mutable std::uint64_t open_position_ = 0;
   std::vector<std::string> names_;
   std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries_;
 };
