@@ -250,25 +250,17 @@ export function detectProfile(text: string): { profile: ExportProfile; matchHead
   };
 }
 
-// The layouts' patterns for a line that starts at a given place of a whole text whose lines end at
-// "\n": sticky, and with white space that stops at the line's end, as it does in a line of its own.
+// A shape's pattern for a line that starts at a given place of a whole text whose lines end at "\n":
+// sticky, and with white space that stops at the line's end, as it does in a line of its own.
 const withinLine = (source: string) => source.replaceAll(String.raw`\s`, String.raw`[^\S\n]`);
-const HEADER_AT: Record<ExportPlatform, RegExp> = {
-  ios: new RegExp(withinLine(HEADER_SOURCES.ios), 'iy'),
-  android: new RegExp(withinLine(HEADER_SOURCES.android), 'iy'),
-};
 
 const isDigit = (code: number) => code >= 0x30 && code <= 0x39;
 
 /**
  * Finds the profile's headers in place in a whole text whose lines end at "\n", without a string per
- * line. The layout's pattern, which the engine runs as native code, tells whether a line starts with a
- * header and where its rest starts; the numbers are then read off the header without captures, which
- * would make garbage of an array and seven strings per line. After a successful `match` it holds where
- * the header's rest starts and the resolved date and time; it is reused from line to line.
- *
- * Once the pattern has matched, each part has one reading: a run of digits ends where the digits end,
- * ":" after the minutes can only start the seconds, and a letter after the time can only be the mark's.
+ * line, and without captures, which would make garbage of an array and seven strings per line. After a
+ * successful `match` it holds where the header's rest starts and the resolved date and time; it is
+ * reused from line to line.
  */
 export class HeaderScanner implements DateTime {
   restStart = 0;
@@ -278,7 +270,8 @@ export class HeaderScanner implements DateTime {
   hour = 0;
   minute = 0;
   second = 0;
-  private readonly pattern: RegExp;
+  /** For the other shapes, their pattern; the two layouts are read by hand. */
+  private readonly pattern: RegExp | null;
   private readonly bracketed: boolean;
   private readonly raw: RawHeader = { a: 0, b: 0, c: 0, hour: 0, minute: 0, second: null, ampm: null, era: null };
   /** Where the last number read ended. */
@@ -289,58 +282,120 @@ export class HeaderScanner implements DateTime {
   constructor(private readonly profile: ExportProfile, shape: HeaderShape | null = null) {
     const plain = shape === null ? null : plainOf(shape);
     this.shapeParts = plain === null ? null : plain.parts;
-    this.pattern = plain === null ? HEADER_AT[profile.platform] : new RegExp(withinLine(plain.source), 'iy');
+    this.pattern = plain === null ? null : new RegExp(withinLine(plain.source), 'iy');
     this.bracketed = profile.platform === 'ios';
   }
 
   /** Whether the line that starts at `at` begins with a header. */
   match(text: string, at: number): boolean {
     const pattern = this.pattern;
-    pattern.lastIndex = at;
-    if (this.shapeParts !== null) {
+    if (pattern !== null && this.shapeParts !== null) {
+      pattern.lastIndex = at;
       const m = pattern.exec(text);
       if (m === null) return false;
       this.restStart = pattern.lastIndex;
       resolveInto(rawOfShape(m, this.shapeParts), this.profile.dateOrder, this);
       return true;
     }
-    if (!pattern.test(text)) return false;
-    this.restStart = pattern.lastIndex;
-
-    const raw = this.raw;
-    this.at = this.bracketed ? at + 1 : at;
-    raw.a = this.number(text);
-    this.at++;
-    raw.b = this.number(text);
-    this.at++;
-    raw.c = this.number(text);
-    // Past the "," and the white space before the hour.
-    while (!isDigit(text.charCodeAt(this.at))) this.at++;
-    raw.hour = this.number(text);
-    this.at++;
-    raw.minute = this.number(text);
-    raw.second = null;
-    if (text.charCodeAt(this.at) === 0x3a /* ":" */) {
-      this.at++;
-      raw.second = this.number(text);
-    }
-    let i = this.at;
-    while (isWhiteSpace(text.charCodeAt(i))) i++;
-    const letter = text.charCodeAt(i) | 0x20; // lower case, for ASCII letters
-    raw.ampm = letter === 0x61 ? 'a' : letter === 0x70 ? 'p' : null;
-
-    resolveInto(raw, this.profile.dateOrder, this);
+    if (!this.matchLayout(text, at)) return false;
+    resolveInto(this.raw, this.profile.dateOrder, this);
     return true;
   }
 
-  /** The number whose digits start where the last one ended; `at` moves past them. */
-  private number(text: string): number {
+  /**
+   * The layout's pattern (`HEADER_SOURCES`, with white space that stops at the line's end) walked by hand, reading the numbers as it goes: calling into the
+   * engine and then reading the digits again cost a fifth of a parse. At every step the pattern has one
+   * way on, decided by the next character: a run of digits is taken whole (it may not be followed by
+   * another digit where a separator must come), "," or ":" can only be taken when present, and the mark
+   * group starts only at "a" or "p", where neither a "-" nor a "]" could.
+   */
+  private matchLayout(text: string, start: number): boolean {
+    const raw = this.raw;
+    let i = start;
+    if (this.bracketed) {
+      if (text.charCodeAt(i) !== 0x5b /* "[" */) return false;
+      i++;
+    }
+    this.at = i;
+    raw.a = this.digits(text, 4);
+    if (raw.a < 0 || !isDateSeparator(text.charCodeAt(this.at))) return false;
+    this.at++;
+    raw.b = this.digits(text, 2);
+    if (raw.b < 0 || !isDateSeparator(text.charCodeAt(this.at))) return false;
+    this.at++;
+    raw.c = this.digits(text, 4);
+    if (raw.c < 0) return false;
+    i = this.at;
+    if (text.charCodeAt(i) === 0x2c /* "," */) i++;
+    const afterDate = i;
+    i = lineSpaceEnd(text, i);
+    if (i === afterDate) return false;
+    this.at = i;
+    raw.hour = this.digits(text, 2);
+    if (raw.hour < 0 || text.charCodeAt(this.at) !== 0x3a /* ":" */) return false;
+    this.at++;
+    i = this.at;
+    if (!isDigit(text.charCodeAt(i)) || !isDigit(text.charCodeAt(i + 1))) return false;
+    raw.minute = (text.charCodeAt(i) - 0x30) * 10 + text.charCodeAt(i + 1) - 0x30;
+    i += 2;
+    raw.second = null;
+    if (text.charCodeAt(i) === 0x3a && isDigit(text.charCodeAt(i + 1)) && isDigit(text.charCodeAt(i + 2))) {
+      raw.second = (text.charCodeAt(i + 1) - 0x30) * 10 + text.charCodeAt(i + 2) - 0x30;
+      i += 3;
+    }
+    const afterTime = i;
+    i = lineSpaceEnd(text, i);
+    raw.ampm = null;
+    const letter = text.charCodeAt(i) | 0x20; // lower case, for ASCII letters
+    if (letter === 0x61 || letter === 0x70) {
+      const markEnd = markGroupEnd(text, i + 1);
+      if (markEnd < 0) return false;
+      raw.ampm = letter === 0x61 ? 'a' : 'p';
+      i = markEnd;
+    }
+    if (this.bracketed) {
+      if (text.charCodeAt(i) !== 0x5d /* "]" */) return false;
+      this.restStart = lineSpaceEnd(text, i + 1);
+      return true;
+    }
+    // The dash layout wants white space before the "-": after the mark, or after the time when there is none.
+    const beforeDash = lineSpaceEnd(text, i);
+    if (beforeDash === (raw.ampm === null ? afterTime : i) || text.charCodeAt(beforeDash) !== 0x2d /* "-" */) return false;
+    const afterDash = lineSpaceEnd(text, beforeDash + 1);
+    if (afterDash === beforeDash + 1) return false;
+    this.restStart = afterDash;
+    return true;
+  }
+
+  /** The number of 1 to `most` digits where the last one ended, or -1 when there are none or more. */
+  private digits(text: string, most: number): number {
     let i = this.at;
     let value = 0;
     for (let code = text.charCodeAt(i); isDigit(code); code = text.charCodeAt(++i)) value = value * 10 + code - 0x30;
+    const count = i - this.at;
     this.at = i;
-    return value;
+    return count === 0 || count > most ? -1 : value;
   }
+}
+
+const isDateSeparator = (code: number) => code === 0x2f /* "/" */ || code === 0x2e /* "." */ || code === 0x2d /* "-" */;
+
+/** Where the white space at `at` that stays within the line (`[^\S\n]*`) ends. */
+function lineSpaceEnd(text: string, at: number): number {
+  let i = at;
+  for (let code = text.charCodeAt(i); code !== 0x0a && isWhiteSpace(code); code = text.charCodeAt(++i));
+  return i;
+}
+
+/** Where the rest of the mark `\.?[^\S\n]?m\.?` after its "a" or "p" at `at` ends, or -1. */
+function markGroupEnd(text: string, at: number): number {
+  let i = at;
+  if (text.charCodeAt(i) === 0x2e) i++;
+  const code = text.charCodeAt(i);
+  if (code !== 0x0a && isWhiteSpace(code)) i++;
+  if ((text.charCodeAt(i) | 0x20) !== 0x6d /* "m" */) return -1;
+  i++;
+  return text.charCodeAt(i) === 0x2e ? i + 1 : i;
 }
 
 // Two-digit forms of 0-99; exports repeat the same few values on every line.
