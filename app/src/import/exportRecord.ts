@@ -227,7 +227,8 @@ function specialRecord(id: number, ts: string, sender: string, text: string, edi
     case 'notice':
       return systemNotice(id, ts, text, raw);
     case 'omitted':
-      return { id, ts, sender, kind: 'media', attachment: special.attachment, ...(edited ? { edited } : {}), raw };
+      // The fields of a constructed record in the same order, without the object a spread would make.
+      return new ExportMessage(id, ts, sender, 'media', undefined, special.attachment, edited, raw);
     case 'deleted':
       return { id, ts, sender, kind: 'text', raw, deleted: true };
     case 'waiting':
