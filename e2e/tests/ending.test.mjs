@@ -70,7 +70,9 @@ async function makeChanges(app) {
 async function assertKept(app, skin) {
   await until(app, () => document.querySelector('.kv-open') !== null, 'the home screen');
   assert.equal(await app.script(() => document.querySelector('.kv-open').textContent), 'Abrir un kivora');
-  assert.equal(await app.script(() => document.querySelectorAll('li button:not(.remove)').length), 1);
+  // The home screen shows its button before the library's index has been read: wait for the entry, which a lost
+  // index never brings.
+  await until(app, () => document.querySelectorAll('li button:not(.remove)').length === 1, 'the kept memory in the library');
   await openChat(app);
   assert.equal(await app.script(() => document.documentElement.dataset.skin), skin);
 }
