@@ -115,9 +115,13 @@ int second_start(const std::string& app_id, const std::string& file) {
   if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
     return -1;
   }
-  while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+  // Messages are looked for at least every 50 ms, as a window's loop does: a thread that has not asked for one
+  // for 5 s counts as hung, and the later start's hand-over gives up on it (a cold wine can take that long to
+  // start the helper).
+  for (;;) {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    if (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 50, QS_ALLINPUT) == WAIT_OBJECT_0) break;
   }
   DWORD code = 0;
   GetExitCodeProcess(process.hProcess, &code);
