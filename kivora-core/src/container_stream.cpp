@@ -8,28 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "sodium_ready.h"
+#include "container_header.h"
 #include "wiped.h"
 
 namespace kivora {
 namespace {
 
-constexpr std::size_t kMagicSize = 4;
-constexpr std::size_t kVersionAt = 4;
-constexpr std::size_t kNonceAt = 6;
-constexpr std::size_t kWrappedKeyAt = 30;
-constexpr std::size_t kStreamHeaderAt = 78;
-constexpr std::size_t kHeaderSize = 102;
-constexpr std::size_t kLengthSize = 4;
 constexpr std::size_t kBlockSize = 4u << 20;
 constexpr std::size_t kFramesPerCheckpoint = 1024;
 constexpr std::uint64_t kAbytes = crypto_secretstream_xchacha20poly1305_ABYTES;
 
 using State = crypto_secretstream_xchacha20poly1305_state;
-
-std::uint32_t read_be32(const std::uint8_t* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
-}
 
 // Blocks handed to the observer come back here when it lets go of them, so a pass over gigabytes reuses a
 // few buffers instead of faulting in fresh pages for every block.
@@ -162,13 +151,13 @@ Result<Ok> PayloadAccess::read_at(std::uint64_t offset, std::span<std::uint8_t> 
   std::uint64_t plain_at = from.plain_at;
   Bytes cipher;
   Frame frame;
-  std::array<std::uint8_t, kLengthSize> length_field{};
+  std::array<std::uint8_t, kFrameLengthSize> length_field{};
   while (got < out.size()) {
     if (auto read = file_->read_at(frame_at, length_field); !read) return fail(read.error());
     const std::uint64_t length = read_be32(length_field.data());
     if (length < kAbytes) return fail("descifrado falló (chunk)");
     cipher.resize(static_cast<std::size_t>(length));
-    if (auto read = file_->read_at(frame_at + kLengthSize, cipher); !read) return fail(read.error());
+    if (auto read = file_->read_at(frame_at + kFrameLengthSize, cipher); !read) return fail(read.error());
     frame.message.resize(static_cast<std::size_t>(length - kAbytes));
     unsigned long long message_size = 0;
     unsigned char tag = 0;
@@ -186,7 +175,7 @@ Result<Ok> PayloadAccess::read_at(std::uint64_t offset, std::span<std::uint8_t> 
       got += step;
     }
     plain_at += message_size;
-    frame_at += kLengthSize + length;
+    frame_at += kFrameLengthSize + length;
     if (tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL && got < out.size()) {
       return fail("lectura fuera de los datos");
     }
@@ -209,51 +198,30 @@ Result<std::shared_ptr<PayloadAccess>> stream_container(std::shared_ptr<const Ra
     return error;
   };
 
-  if (file_size < kHeaderSize) return ending(fail("archivo truncado (header)"));
-  auto header_view = reader.take(0, kHeaderSize, scratch);
+  if (file_size < kContainerHeaderSize) return ending(fail("archivo truncado (header)"));
+  auto header_view = reader.take(0, kContainerHeaderSize, scratch);
   if (!header_view) return fail(header_view.error());
   const ByteView header = *header_view;
-  if (std::memcmp(header.data(), "KVRA", kMagicSize) != 0) return ending(fail("no es un .kivora (magic)"));
-  if (header[kVersionAt] != 1) {
-    return ending(fail("blobVersion " + std::to_string(header[kVersionAt]) + " no soportada"));
-  }
-  if (!sodium_ready()) return ending(fail("no se pudo iniciar libsodium"));
-
-  Wiped<std::array<std::uint8_t, MasterKey::kSize>> key;
-  Wiped<std::array<std::uint8_t, crypto_secretbox_NONCEBYTES>> nonce;
-  Wiped<std::array<std::uint8_t, crypto_secretbox_KEYBYTES>> data_key;
-  Wiped<std::array<std::uint8_t, crypto_secretstream_xchacha20poly1305_HEADERBYTES>> stream_header;
-  Wiped<std::array<std::uint8_t, crypto_secretbox_MACBYTES + crypto_secretbox_KEYBYTES>> wrapped;
   Wiped<State> state;
-  std::copy_n(master_key.data(), MasterKey::kSize, key.get().begin());
-  std::copy_n(header.data() + kNonceAt, nonce.get().size(), nonce.get().begin());
-  std::copy_n(header.data() + kWrappedKeyAt, wrapped.get().size(), wrapped.get().begin());
-  std::copy_n(header.data() + kStreamHeaderAt, stream_header.get().size(), stream_header.get().begin());
-  if (crypto_secretbox_open_detached(data_key.get().data(), wrapped.get().data() + crypto_secretbox_MACBYTES,
-                                     wrapped.get().data(), data_key.get().size(), nonce.get().data(),
-                                     key.get().data()) != 0) {
-    return ending(fail("llave incorrecta o archivo corrupto"));
-  }
-  if (crypto_secretstream_xchacha20poly1305_init_pull(&state.get(), stream_header.get().data(),
-                                                      data_key.get().data()) != 0) {
-    return ending(fail("descifrado falló (chunk)"));
+  if (auto opened = open_container_header(header, master_key, state.get()); !opened) {
+    return ending(fail(opened.error()));
   }
 
   auto checkpoints = std::make_unique<Checkpoints>();
   Bytes message;
-  std::uint64_t position = kHeaderSize;
+  std::uint64_t position = kContainerHeaderSize;
   std::uint64_t plain_at = 0;
   std::uint64_t since_checkpoint = checkpoint_every;  // the first frame always gets one
   std::size_t frames_since = 0;
   for (;;) {
     if (position >= file_size) return ending(fail("stream incompleto (sin TAG_FINAL)"));
-    if (file_size - position < kLengthSize) return ending(fail("framing corrupto"));
-    auto length_view = reader.take(position, kLengthSize, scratch);
+    if (file_size - position < kFrameLengthSize) return ending(fail("framing corrupto"));
+    auto length_view = reader.take(position, kFrameLengthSize, scratch);
     if (!length_view) return fail(length_view.error());
     const std::uint64_t length = read_be32(length_view->data());
-    if (position + kLengthSize + length > file_size) return ending(fail("truncado (chunk)"));
+    if (position + kFrameLengthSize + length > file_size) return ending(fail("truncado (chunk)"));
     if (length < kAbytes) return ending(fail("descifrado falló (chunk)"));
-    auto cipher = reader.take(position + kLengthSize, static_cast<std::size_t>(length), scratch);
+    auto cipher = reader.take(position + kFrameLengthSize, static_cast<std::size_t>(length), scratch);
     if (!cipher) return fail(cipher.error());
 
     // Tiny frames get a state every so many frames too, so that no read pulls more than that many again.
@@ -274,7 +242,7 @@ Result<std::shared_ptr<PayloadAccess>> stream_container(std::shared_ptr<const Ra
     sink.plain(ByteView(message.data(), static_cast<std::size_t>(message_size)));
     plain_at += message_size;
     since_checkpoint += message_size;
-    position += kLengthSize + length;
+    position += kFrameLengthSize + length;
     if (tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL) break;
   }
   if (!message.empty()) sodium_memzero(message.data(), message.size());
