@@ -70,12 +70,12 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> byte_range(std::string_vi
   header = trimmed(header);
   constexpr std::string_view kUnit = "bytes=";
   if (header.size() < kUnit.size() || !equals_lower(header.substr(0, kUnit.size()), kUnit)) return std::nullopt;
-  const std::string_view spec = trimmed(header.substr(kUnit.size()));
-  if (spec.find(',') != std::string_view::npos) return std::nullopt;
-  const auto dash = spec.find('-');
+  const std::string_view ranges = trimmed(header.substr(kUnit.size()));
+  if (ranges.find(',') != std::string_view::npos) return std::nullopt;
+  const auto dash = ranges.find('-');
   if (dash == std::string_view::npos) return std::nullopt;
-  const std::string_view first_text = trimmed(spec.substr(0, dash));
-  const std::string_view last_text = trimmed(spec.substr(dash + 1));
+  const std::string_view first_text = trimmed(ranges.substr(0, dash));
+  const std::string_view last_text = trimmed(ranges.substr(dash + 1));
   if (first_text.empty()) {  // the last N bytes
     const auto suffix = number(last_text);
     if (!suffix) return std::nullopt;
