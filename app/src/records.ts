@@ -182,17 +182,27 @@ export function extensionOf(fileName: string): string {
   return extensionAsWritten(fileName).toLowerCase();
 }
 
-// Lower-casing never makes a text shorter, so an extension longer than every known one is none of them.
 const LONGEST_EXTENSION = Math.max(...[...KIND_BY_EXTENSION.keys()].map((extension) => extension.length));
 
+// Extensions are ASCII, at most four characters: packed seven bits a character, last one first, into a
+// small integer. Looking one up then cuts out, lower-cases and hashes no string for each attachment.
+const packedExtension = (extension: string) =>
+  [...extension].reduceRight((key, char) => key * 0x80 + char.charCodeAt(0), 0);
+const KIND_BY_PACKED = new Map<number, AttachmentKind>([...KIND_BY_EXTENSION].map(([extension, kind]) => [packedExtension(extension), kind]));
+
 export function kindOfFileName(fileName: string): AttachmentKind {
-  // A long name without a short extension is not cut, hashed and lower-cased whole.
-  const start = fileName.lastIndexOf('.') + 1;
-  if (fileName.length - start > LONGEST_EXTENSION) return 'unknown';
-  // Names almost always carry their extension in lower case already, and lower-casing costs more
-  // than a second lookup.
-  const extension = fileName.slice(start);
-  return KIND_BY_EXTENSION.get(extension) ?? KIND_BY_EXTENSION.get(extension.toLowerCase()) ?? 'unknown';
+  let key = 0;
+  for (let i = fileName.length - 1, taken = 0; i >= 0; i--, taken++) {
+    let code = fileName.charCodeAt(i);
+    if (code === 0x2e /* "." */) return KIND_BY_PACKED.get(key) ?? 'unknown';
+    // Lower-casing never makes a text shorter, so an extension longer than every known one is none of them.
+    if (taken === LONGEST_EXTENSION) return 'unknown';
+    // A character outside ASCII may still lower-case to one of an extension's.
+    if (code >= 0x80) return KIND_BY_EXTENSION.get(extensionOf(fileName)) ?? 'unknown';
+    if (code >= 0x41 && code <= 0x5a) code |= 0x20;
+    key = key * 0x80 + code;
+  }
+  return KIND_BY_PACKED.get(key) ?? 'unknown';
 }
 
 /** A message is the user's own when its sender and the own sender match, trimmed and lower-cased. */

@@ -112,8 +112,9 @@ export function parseChat(input: string): ParseResult {
     if (nextParen < bodyStart) nextParen = indexOrEnd(text, '(', bodyStart);
     const lineEnd = last ? lineCount : headers.lineNumber(h + 1);
     const raw = source.raw(headers.lineNumber(h), lineEnd, headers.lineStart(h), end);
-    const markers = nextOpening < end || nextParen < end;
-    messages[h] = buildRecord(h, stamps[headers.stamp(h)], sender, text.slice(bodyStart, end), raw, markers);
+    const opening = nextOpening < end ? nextOpening - bodyStart : -1;
+    const paren = nextParen < end ? nextParen - bodyStart : -1;
+    messages[h] = buildRecord(h, stamps[headers.stamp(h)], sender, text.slice(bodyStart, end), raw, opening, paren);
   }
 
   return {

@@ -88,8 +88,8 @@ export function isOmittedMediaLine(line: string): boolean {
 /** `<word:` of an inline attachment; CJK exports write a full-width colon. */
 export const INLINE_OPENING = new RegExp(String.raw`<\s*(?:${alternatives(all((l) => l.attached))})\s*[:：]`, 'gi');
 
-/** `(file attached)` closing a line; its words hold no "(". */
-export const SUFFIX_MARKER = new RegExp(String.raw`\((?:${alternatives(all((l) => l.fileAttached))})\)$`, 'i');
+/** `(file attached)` closing a line, from its "("; its words hold no "(". */
+export const SUFFIX_MARKER = new RegExp(String.raw`\((?:${alternatives(all((l) => l.fileAttached))})\)$`, 'iy');
 
 /** What a whole short text stands for. */
 export type Placeholder =

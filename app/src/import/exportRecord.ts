@@ -22,23 +22,23 @@ function whiteSpaceStart(text: string, end: number): number {
   return start;
 }
 
-// How many "<" are stepped over from the first before the last is searched for backwards.
+// How many "<" or "(" are stepped over from the first before the last is searched for backwards.
 const OPENINGS_STEPPED = 4;
 
 /**
- * Where the last "<" before `end` stands, or -1. The engine searches forwards several times quicker than
- * backwards, and a body holds one or two "<" at most but in a hostile line, so they are stepped over from
- * the first, and only a text with many is searched backwards.
+ * Where the last `char` before `end` stands, given where the first stands, or -1. The engine searches
+ * forwards several times quicker than backwards, and a body holds one or two "<" or "(" at most but in a
+ * hostile line, so they are stepped over from the first, and only a text with many is searched backwards.
  */
-function lastOpeningBefore(text: string, end: number): number {
-  let open = text.indexOf('<');
-  if (open < 0 || open >= end) return -1;
+function lastBefore(text: string, char: string, end: number, first: number): number {
+  let at = first;
+  if (at < 0 || at >= end) return -1;
   for (let step = 0; step < OPENINGS_STEPPED; step++) {
-    const next = text.indexOf('<', open + 1);
-    if (next < 0 || next >= end) return open;
-    open = next;
+    const next = text.indexOf(char, at + 1);
+    if (next < 0 || next >= end) return at;
+    at = next;
   }
-  return text.lastIndexOf('<', end - 1);
+  return text.lastIndexOf(char, end - 1);
 }
 
 /**
@@ -47,11 +47,12 @@ function lastOpeningBefore(text: string, end: number): number {
  * starts where the white space before that "<" starts; only that "<" is tried, which keeps a long run
  * of white space from being rescanned from each of its positions. A body whose last visible character
  * is not the mark's ">" is done without looking for its last "<", a search the engine makes slowly.
+ * `firstOpening` is where the body's first "<" stands (-1: it has none).
  */
-export function editedMarkIndex(body: string): number {
+export function editedMarkIndex(body: string, firstOpening = body.indexOf('<')): number {
   const close = whiteSpaceStart(body, body.length) - 1;
   if (close < 0 || body.charCodeAt(close) !== 0x3e /* ">" */) return -1;
-  const open = lastOpeningBefore(body, close);
+  const open = lastBefore(body, '<', close, firstOpening);
   if (open < 0) return -1;
   EDITED_MARK_FROM_OPENING.lastIndex = open;
   return EDITED_MARK_FROM_OPENING.test(body) ? whiteSpaceStart(body, open) : -1;
@@ -82,11 +83,13 @@ export function inlineFileName(line: string): string | null {
  * starts (it takes at least one character), and it matches only when it holds no line terminator.
  */
 export function suffixFileName(line: string): string | null {
-  if (line.charCodeAt(line.length - 1) !== 0x29 /* ")" */) return null;
-  // The marker holds one "(" and closes the line, so wherever the search finds it, it starts at the
-  // line's last "(".
-  const markerStart = line.search(SUFFIX_MARKER);
+  const close = line.length - 1;
+  if (line.charCodeAt(close) !== 0x29 /* ")" */) return null;
+  // The marker holds one "(" and closes the line, so it starts at the line's last "(".
+  const markerStart = lastBefore(line, '(', close, line.indexOf('('));
   if (markerStart < 0) return null;
+  SUFFIX_MARKER.lastIndex = markerStart;
+  if (!SUFFIX_MARKER.test(line)) return null;
   const nameEnd = Math.max(1, whiteSpaceStart(line, markerStart));
   if (nameEnd > markerStart) return null;
   const name = line.slice(0, nameEnd);
@@ -150,27 +153,42 @@ function withoutLine(text: string, start: number, end: number): string {
   return (start === 0 ? '' : text.slice(0, start - 1)).trim();
 }
 
-function findAttachment(text: string): FoundAttachment | null {
-  // Every form needs "<" or "(": most messages hold neither and are done here.
-  if (text.indexOf('<') < 0 && text.indexOf('(') < 0) return null;
-  for (let start = 0; start <= text.length; ) {
+/** Where `char` first stands at or after `from`, or the text's length. */
+function indexOrEnd(text: string, char: string, from: number): number {
+  const at = text.indexOf(char, from);
+  return at < 0 ? text.length : at;
+}
+
+/**
+ * The attachment of a text whose first "<" and "(" stand at `firstOpening` and `firstParen` (-1: none).
+ * Every form needs one of them on its line, so only such lines are looked at.
+ */
+export function findAttachment(text: string, firstOpening: number, firstParen: number): FoundAttachment | null {
+  const length = text.length;
+  let opening = firstOpening < 0 ? length : firstOpening;
+  let paren = firstParen < 0 ? length : firstParen;
+  for (let start = 0; opening < length || paren < length; ) {
     const end = nextLineEnd(text, start);
-    const line = text.slice(start, end).trim();
-    if (line.startsWith('<') && line.endsWith('>') && isOmittedMediaLine(line)) {
-      return {
-        attachment: new ExportAttachment('', true, omittedKindOf(line)),
-        caption: withoutLine(text, start, end),
-      };
-    }
-    const inline = inlineFileName(line);
-    const fileName = inline ?? suffixFileName(line);
-    if (fileName !== null) {
-      return {
-        attachment: new ExportAttachment(fileName, false, 'unknown', inline === null ? undefined : documentTitleOnLine(line)),
-        caption: captionAround(text, start, fileName),
-      };
+    if (opening < end || paren < end) {
+      const line = text.slice(start, end).trim();
+      if (opening < end && line.startsWith('<') && line.endsWith('>') && isOmittedMediaLine(line)) {
+        return {
+          attachment: new ExportAttachment('', true, omittedKindOf(line)),
+          caption: withoutLine(text, start, end),
+        };
+      }
+      const inline = opening < end ? inlineFileName(line) : null;
+      const fileName = inline ?? (paren < end ? suffixFileName(line) : null);
+      if (fileName !== null) {
+        return {
+          attachment: new ExportAttachment(fileName, false, 'unknown', inline === null ? undefined : documentTitleOnLine(line)),
+          caption: captionAround(text, start, fileName),
+        };
+      }
     }
     start = end + 1;
+    if (opening < start) opening = indexOrEnd(text, '<', start);
+    if (paren < start) paren = indexOrEnd(text, '(', start);
   }
   return null;
 }
@@ -244,23 +262,27 @@ function specialRecord(id: number, ts: string, sender: string, text: string, edi
 
 /**
  * The record of one message: its number, timestamp, sender (null: none fitted), body and raw lines.
- * `markers` says whether the body may hold a "<" or "(": without either it has no edited mark and no
- * attachment, and the caller, which walks the whole text, finds that out more cheaply than each body.
+ * `firstOpening` and `firstParen` are where the body's first "<" and "(" stand, -1 when it has none:
+ * without either it has no edited mark and no attachment, and the caller, which walks the whole text,
+ * finds them more cheaply than each body could.
  */
-export function buildRecord(id: number, ts: string, sender: string | null, body: string, raw: string, markers: boolean): Message {
+export function buildRecord(
+  id: number, ts: string, sender: string | null, body: string, raw: string, firstOpening: number, firstParen: number,
+): Message {
   if (sender === null) return systemNotice(id, ts, body, raw);
-  if (!markers) {
+  if (firstOpening < 0 && firstParen < 0) {
     if (isSystemNotice(body)) return systemNotice(id, ts, body, raw);
     return specialRecord(id, ts, sender, body, false, raw) ?? textMessage(id, ts, sender, body, false, raw);
   }
 
-  const mark = editedMarkIndex(body);
+  const mark = firstOpening < 0 ? -1 : editedMarkIndex(body, firstOpening);
   const text = mark >= 0 ? body.slice(0, mark).trimEnd() : body;
 
   if (isSystemNotice(text)) return systemNotice(id, ts, text, raw);
   const special = specialRecord(id, ts, sender, text, mark >= 0, raw);
   if (special !== null) return special;
 
-  const found = findAttachment(text);
+  // What the edited mark took away holds no "<" or "(" of the text's own.
+  const found = findAttachment(text, firstOpening < text.length ? firstOpening : -1, firstParen < text.length ? firstParen : -1);
   return found === null ? textMessage(id, ts, sender, text, mark >= 0, raw) : mediaMessage(id, ts, sender, found, mark >= 0, raw);
 }

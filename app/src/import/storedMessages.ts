@@ -15,10 +15,11 @@ const interpreted = (m: Message) =>
 export function interpretStoredMessage(message: Message): Message {
   const { text, sender } = message;
   if (message.kind !== 'text' || typeof text !== 'string' || typeof sender !== 'string' || interpreted(message)) return message;
-  const markers = text.includes('<') || text.includes('(');
+  const opening = text.indexOf('<');
+  const paren = text.indexOf('(');
   // Most texts fail these checks and are kept as they are, with no record made.
-  if (!markers && !isSystemNotice(text) && classifyText(sender, text) === null) return message;
-  const record = buildRecord(message.id as number, message.ts, sender, text, message.raw ?? '', markers);
+  if (opening < 0 && paren < 0 && !isSystemNotice(text) && classifyText(sender, text) === null) return message;
+  const record = buildRecord(message.id as number, message.ts, sender, text, message.raw ?? '', opening, paren);
   if (record.kind === 'text' && record.text === text && record.edited === undefined && !interpreted(record)) return message;
   const { raw, ...rest } = record;
   return {
