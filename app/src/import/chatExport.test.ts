@@ -149,6 +149,24 @@ const CASES: Case[] = [
     messages: [say(0, T, 'Friend', 'a'), say(1, T, 'Bob', 'b'), say(2, T, 'Bob', '  c'), say(3, T, 'Friend', 'd')],
   },
   {
+    name: "a group's name that the iPhone makes the sender of its events is matched as a sender but is no participant",
+    text: [
+      '[1/2/21, 10:00] Familia: Los mensajes y las llamadas están cifrados de extremo a extremo.',
+      '[1/2/21, 10:01] Ana: hola',
+      '[1/2/21, 10:02] Familia: Luis salió del grupo',
+      '[1/2/21, 10:03] Ana: adiós',
+      '[1/2/21, 10:04] Familia: Ana cambió el ícono de este grupo',
+    ].join('\n'),
+    participants: ['Ana'],
+    messages: [
+      notice(0, '2021-02-01T10:00:00', 'Los mensajes y las llamadas están cifrados de extremo a extremo.'),
+      say(1, '2021-02-01T10:01:00', 'Ana', 'hola'),
+      notice(2, '2021-02-01T10:02:00', 'Luis salió del grupo'),
+      say(3, '2021-02-01T10:03:00', 'Ana', 'adiós'),
+      notice(4, '2021-02-01T10:04:00', 'Ana cambió el ícono de este grupo'),
+    ],
+  },
+  {
     name: 'a name longer than 60 code units is never a sender; 60 units (30 emoji) is',
     text: [
       `[1/2/21, 10:00] ${'😀'.repeat(30)}: a`,

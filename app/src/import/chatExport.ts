@@ -90,6 +90,11 @@ export function parseChat(input: string): ParseResult {
   // for the whole text rather than searched for in every body.
   let nextOpening = -1;
   let nextParen = -1;
+  // The senders of at least one record that is not a notice. The iPhone attributes group events to the
+  // group's own name, which then counts as a sender; it is still matched as one (the event's text is what
+  // follows the name) but it is nobody who writes. Runs of one sender are entered once.
+  const writers = new Set<string>();
+  let lastWriter: string | null = null;
   for (let h = 0; h < count; h++) {
     const last = h + 1 === count;
     const end = last ? text.length : headers.lineStart(h + 1) - 1;
@@ -114,12 +119,17 @@ export function parseChat(input: string): ParseResult {
     const raw = source.raw(headers.lineNumber(h), lineEnd, headers.lineStart(h), end);
     const opening = nextOpening < end ? nextOpening - bodyStart : -1;
     const paren = nextParen < end ? nextParen - bodyStart : -1;
-    messages[h] = buildRecord(h, stamps[headers.stamp(h)], sender, text.slice(bodyStart, end), raw, opening, paren);
+    const record = buildRecord(h, stamps[headers.stamp(h)], sender, text.slice(bodyStart, end), raw, opening, paren);
+    messages[h] = record;
+    if (record.sender !== lastWriter && record.sender !== null) {
+      lastWriter = record.sender;
+      writers.add(lastWriter);
+    }
   }
 
   return {
     messages,
-    participants: [...new Set(senders.map((name) => trimmedNames.get(name)!))],
+    participants: [...new Set(senders.map((name) => trimmedNames.get(name)!))].filter((name) => writers.has(name)),
     profile,
     unknownLineCount: count === 0 ? lineCount : headers.lineNumber(0),
   };
