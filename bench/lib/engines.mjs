@@ -112,11 +112,12 @@ export function webkitAvailable() {
 /** Builds a benchmark page folder with Vite and serves it; returns its URL and a close function. */
 export async function servePage(pageDir) {
   const vite = await loadAppModule('vite/dist/node/index.js');
-  const { default: preact } = await loadAppModule('@preact/preset-vite/dist/esm/index.mjs');
+  // The app's own plugins (Preact, WebAssembly text), so that a page builds as the app does.
+  const { config } = await vite.loadConfigFromFile({ command: 'build', mode: 'production' }, join(appDir, 'vite.config.ts'), appDir, 'error');
   const outDir = mkdtempSync(join(tmpdir(), 'kivora-bench-page-'));
   const alias = [{ find: /^preact(\/.*)?$/, replacement: join(appDir, 'node_modules/preact') + '$1' }];
   await vite.build({
-    root: pageDir, base: './', logLevel: 'error', configFile: false, plugins: [preact()], resolve: { alias },
+    root: pageDir, base: './', logLevel: 'error', configFile: false, plugins: config.plugins, resolve: { alias },
     build: { outDir, emptyOutDir: true, assetsInlineLimit: 0 },
   });
   const server = await vite.preview({ root: pageDir, configFile: false, logLevel: 'error', build: { outDir },
