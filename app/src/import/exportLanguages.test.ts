@@ -182,7 +182,12 @@ const LANGUAGES: LanguageCase[] = [
   },
   {
     code: 'nl',
-    real: [],
+    real: [
+      ['Ana heeft de groep “Fietsclub” gemaakt', notice('Ana heeft de groep “Fietsclub” gemaakt')],
+      ['Ana heeft u toegevoegd', notice('Ana heeft u toegevoegd')],
+      ['U hebt de groepsafbeelding gewijzigd', notice('U hebt de groepsafbeelding gewijzigd')],
+      ['Ana heeft de groepsafbeelding gewijzigd', notice('Ana heeft de groepsafbeelding gewijzigd')],
+    ],
     guessed: [
       ['<Media weggelaten>', left('unknown')],
       ['afbeelding weggelaten', left('image')],

@@ -259,9 +259,10 @@ export const EXPORT_LANGUAGES: readonly ExportLanguage[] = [
     edited: ['Dit bericht is bewerkt'],
     notices: ['end-to-end versleuteld', 'end-to-endversleuteling', 'Je beveiligingscode met', 'beveiligingscode is gewijzigd'],
     groupEvents: [
-      '{} heeft groep {} aangemaakt', 'Je hebt groep {} aangemaakt', '{} heeft {} toegevoegd', '{} heeft je toegevoegd',
-      '{} heeft de groep verlaten', 'Je hebt de groep verlaten', '{} is vertrokken', '{} heeft {} verwijderd',
-      '{} heeft het onderwerp gewijzigd naar {}', '{} heeft de groepsafbeelding gewijzigd', '{} heeft een nieuw telefoonnummer. {}',
+      '{} heeft groep {} aangemaakt', '{} heeft de groep {} gemaakt', 'Je hebt groep {} aangemaakt', '{} heeft {} toegevoegd',
+      '{} heeft je toegevoegd', '{} heeft u toegevoegd', '{} heeft de groep verlaten', 'Je hebt de groep verlaten', '{} is vertrokken',
+      '{} heeft {} verwijderd', '{} heeft het onderwerp gewijzigd naar {}', '{} heeft de groepsafbeelding gewijzigd',
+      'U hebt de groepsafbeelding gewijzigd', '{} heeft een nieuw telefoonnummer. {}',
     ],
     calls: {
       missedVoice: ['Gemiste spraakoproep'], missedVideo: ['Gemiste video-oproep'],
