@@ -278,9 +278,20 @@ const LANGUAGES: LanguageCase[] = [
   },
   {
     code: 'pl',
-    real: [],
-    guessed: [
+    real: [
+      ['<Pominięto multimedia>', left('unknown')],
+      ['IMG-20200314-WA0003.jpg (załączony plik)', file('IMG-20200314-WA0003.jpg', 'image')],
+      ['VID-20200314-WA0001.mp4 (załączony plik)', file('VID-20200314-WA0001.mp4', 'video')],
+      ['IMG-20200315-WA0000.jpg (załączony plik)\nZobacz to', file('IMG-20200315-WA0000.jpg', 'image', 'Zobacz to')],
+      ['Rozklad-2020.pdf (załączony plik)\nRozklad-2020.pdf', file('Rozklad-2020.pdf', 'document')],
+      ['Nieodebrane poł. głosowe', call('voice', true)],
+      ['Nieodebrana rozmowa wideo', call('video', true)],
       ['Ta wiadomość została usunięta', deleted],
+      ['Będę o 18 <Ta wiadomość była edytowana>', edited('Będę o 18')],
+      ['Wiadomości i połączenia są w pełni zaszyfrowane. Tylko osoby w tym czacie mogą je odczytywać, odsłuchiwać i udostępniać. Dowiedz się więcej.',
+        notice('Wiadomości i połączenia są w pełni zaszyfrowane. Tylko osoby w tym czacie mogą je odczytywać, odsłuchiwać i udostępniać. Dowiedz się więcej.')],
+    ],
+    guessed: [
       ['pominięto obraz', left('image')],
       ['Nieodebrane połączenie głosowe', call('voice', true)],
     ],

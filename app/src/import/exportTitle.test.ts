@@ -10,6 +10,8 @@ describe('chatTitleFromName', () => {
     ['WhatsApp Chat - Familie 👨‍👩‍👧.zip', 'Familie 👨‍👩‍👧'],
     ['Chat WhatsApp s uživatelem Petr Novák.txt', 'Petr Novák'],
     ['Чат WhatsApp с контактом Иван.txt', 'Иван'],
+    ["צ'אט WhatsApp עם דנה כהן.txt", 'דנה כהן'],
+    ['Czat WhatsApp z Kasią.txt', 'Kasią'],
     // The forms of the other languages' tables.
     ['WhatsApp Chat mit Jonas.txt', 'Jonas'],
     ['Conversa do WhatsApp com Ana.zip', 'Ana'],
@@ -18,7 +20,6 @@ describe('chatTitleFromName', () => {
     ['Чат WhatsApp с Иваном.txt', 'Иваном'],
     ['Mehmet ile WhatsApp Sohbeti.txt', 'Mehmet'],
     ['Chat WhatsApp dengan Budi.txt', 'Budi'],
-    ['Czat WhatsApp z Kasią.txt', 'Kasią'],
     ['دردشة WhatsApp مع سارة.txt', 'سارة'],
     ['Xat de WhatsApp amb Jordi.txt', 'Jordi'],
     ['WhatsApp-chatt med Erik.txt', 'Erik'],
