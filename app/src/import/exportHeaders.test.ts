@@ -33,10 +33,11 @@ const REAL: HeaderRow[] = [
   // Pasted from users' exports in issue threads.
   ['[2024/10/31 15:50:46] 小明: 你好', '2024-10-31T15:50:46', '小明', IOS('YMD')],
   ['[05.08.23, 5:52:02 PM] Hana: hi', '2023-08-05T17:52:02', 'Hana', IOS('DMY')],
-  ['[28-11-18 18:43:20] Sanne: hoi', '2018-11-28T18:43:20', 'Sanne', IOS('DMY')],
-  // A Dutch iPhone's first exports: day-first with dashes, a colon after the time.
-  ['23-01-16 20:36:43: Sanne: hoi', '2016-01-23T20:36:43', 'Sanne', IOS('DMY')],
   ['28/3/2025, 9:29 p. m. - Lucía: hola', '2025-03-28T21:29:00', 'Lucía', ANDROID('DMY')],
+  ['[28-11-18 18:43:20] Sanne: hoi', '2018-11-28T18:43:20', 'Sanne', IOS('DMY')],
+  // Peers' sample chats: a Catalan iPhone's (no comma), a Dutch iPhone's first exports (dashes, a colon after the time).
+  ['[21/5/21 9:22:58] Jordi: bon dia', '2021-05-21T09:22:58', 'Jordi', IOS('DMY')],
+  ['23-01-16 20:36:43: Sanne: hoi', '2016-01-23T20:36:43', 'Sanne', IOS('DMY')],
 ];
 
 const GUESSED: HeaderRow[] = [

@@ -485,11 +485,23 @@ const LANGUAGES: LanguageCase[] = [
   },
   {
     code: 'ca',
-    real: [],
+    real: [
+      ["Els missatges i les trucades estan xifrats d'extrem a extrem. Només les persones d'aquest xat els poden llegir, escoltar o compartir.",
+        notice("Els missatges i les trucades estan xifrats d'extrem a extrem. Només les persones d'aquest xat els poden llegir, escoltar o compartir.")],
+      ['<adjunt: 00000012-PHOTO-2021-06-03-10-11-12.jpg>', file('00000012-PHOTO-2021-06-03-10-11-12.jpg', 'image')],
+      ['<adjunt: 00000013-AUDIO-2021-06-03-10-12-40.opus>', file('00000013-AUDIO-2021-06-03-10-12-40.opus', 'audio')],
+      ['Rebut_2021.pdf • 2 pàgines <adjunt: 00000014-Rebut_2021.pdf>', file('00000014-Rebut_2021.pdf', 'document', undefined, 'Rebut_2021.pdf')],
+      ['vídeo omès', left('video')],
+      ['Videotrucada perduda', call('video', true)],
+      ['Videotrucada perduda. Toca per tornar la trucada', call('video', true)],
+      ['Videotrucada de grup perduda', call('video', true, true)],
+      ['Trucada de veu perduda', call('voice', true)],
+      ["Aquest missatge s'ha suprimit.", deleted],
+      ['Has suprimit aquest missatge.', deleted],
+    ],
     guessed: [
       ["S'ha suprimit aquest missatge", deleted],
       ['imatge omesa', left('image')],
-      ['Trucada de veu perduda', call('voice', true)],
     ],
   },
   {
