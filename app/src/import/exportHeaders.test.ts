@@ -35,6 +35,8 @@ const REAL: HeaderRow[] = [
   ['[05.08.23, 5:52:02 PM] Hana: hi', '2023-08-05T17:52:02', 'Hana', IOS('DMY')],
   ['28/3/2025, 9:29 p. m. - Lucía: hola', '2025-03-28T21:29:00', 'Lucía', ANDROID('DMY')],
   ['[28-11-18 18:43:20] Sanne: hoi', '2018-11-28T18:43:20', 'Sanne', IOS('DMY')],
+  // A Dutch Android line shown in a project's notes: dashes and no comma.
+  ['28-08-2020 11:17 - Sanne: hoi', '2020-08-28T11:17:00', 'Sanne', ANDROID('DMY')],
   // Peers' sample chats: a Catalan iPhone's (no comma), a Dutch iPhone's first exports (dashes, a colon after the time).
   ['[21/5/21 9:22:58] Jordi: bon dia', '2021-05-21T09:22:58', 'Jordi', IOS('DMY')],
   ['23-01-16 20:36:43: Sanne: hoi', '2016-01-23T20:36:43', 'Sanne', IOS('DMY')],

@@ -183,13 +183,13 @@ const LANGUAGES: LanguageCase[] = [
   {
     code: 'nl',
     real: [
+      ['<Media weggelaten>', left('unknown')],
       ['Ana heeft de groep “Fietsclub” gemaakt', notice('Ana heeft de groep “Fietsclub” gemaakt')],
       ['Ana heeft u toegevoegd', notice('Ana heeft u toegevoegd')],
       ['U hebt de groepsafbeelding gewijzigd', notice('U hebt de groepsafbeelding gewijzigd')],
       ['Ana heeft de groepsafbeelding gewijzigd', notice('Ana heeft de groepsafbeelding gewijzigd')],
     ],
     guessed: [
-      ['<Media weggelaten>', left('unknown')],
       ['afbeelding weggelaten', left('image')],
       ['Dit bericht is verwijderd', deleted],
       ['IMG-1.jpg (bestand bijgevoegd)', file('IMG-1.jpg', 'image')],
