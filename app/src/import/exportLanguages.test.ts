@@ -188,6 +188,10 @@ const LANGUAGES: LanguageCase[] = [
       ['Ana heeft u toegevoegd', notice('Ana heeft u toegevoegd')],
       ['U hebt de groepsafbeelding gewijzigd', notice('U hebt de groepsafbeelding gewijzigd')],
       ['Ana heeft de groepsafbeelding gewijzigd', notice('Ana heeft de groepsafbeelding gewijzigd')],
+      ['Ana heeft deze groep aangemaakt', notice('Ana heeft deze groep aangemaakt')],
+      ['Ana heeft Luuk toegevoegd', notice('Ana heeft Luuk toegevoegd')],
+      ['Berichten die naar deze groep worden verzonden, zijn nu beveiligd met end-to-end encryptie.',
+        notice('Berichten die naar deze groep worden verzonden, zijn nu beveiligd met end-to-end encryptie.')],
     ],
     guessed: [
       ['afbeelding weggelaten', left('image')],

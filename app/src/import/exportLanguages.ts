@@ -257,12 +257,15 @@ export const EXPORT_LANGUAGES: readonly ExportLanguage[] = [
     fileAttached: ['bestand bijgevoegd'],
     deleted: ['Dit bericht is verwijderd', 'Je hebt dit bericht verwijderd'],
     edited: ['Dit bericht is bewerkt'],
-    notices: ['end-to-end versleuteld', 'end-to-endversleuteling', 'Je beveiligingscode met', 'beveiligingscode is gewijzigd'],
+    notices: [
+      'end-to-end versleuteld', 'end-to-endversleuteling', 'beveiligd met end-to-end encryptie', 'Je beveiligingscode met',
+      'beveiligingscode is gewijzigd',
+    ],
     groupEvents: [
-      '{} heeft groep {} aangemaakt', '{} heeft de groep {} gemaakt', 'Je hebt groep {} aangemaakt', '{} heeft {} toegevoegd',
-      '{} heeft je toegevoegd', '{} heeft u toegevoegd', '{} heeft de groep verlaten', 'Je hebt de groep verlaten', '{} is vertrokken',
-      '{} heeft {} verwijderd', '{} heeft het onderwerp gewijzigd naar {}', '{} heeft de groepsafbeelding gewijzigd',
-      'U hebt de groepsafbeelding gewijzigd', '{} heeft een nieuw telefoonnummer. {}',
+      '{} heeft groep {} aangemaakt', '{} heeft de groep {} gemaakt', '{} heeft deze groep aangemaakt', 'Je hebt groep {} aangemaakt',
+      '{} heeft {} toegevoegd', '{} heeft je toegevoegd', '{} heeft u toegevoegd', '{} heeft de groep verlaten',
+      'Je hebt de groep verlaten', '{} is vertrokken', '{} heeft {} verwijderd', '{} heeft het onderwerp gewijzigd naar {}',
+      '{} heeft de groepsafbeelding gewijzigd', 'U hebt de groepsafbeelding gewijzigd', '{} heeft een nieuw telefoonnummer. {}',
     ],
     calls: {
       missedVoice: ['Gemiste spraakoproep'], missedVideo: ['Gemiste video-oproep'],
