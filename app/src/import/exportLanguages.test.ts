@@ -284,6 +284,7 @@ const LANGUAGES: LanguageCase[] = [
     code: 'pl',
     real: [
       ['<Pominięto multimedia>', left('unknown')],
+      ['<Pominięto multimedia>\nJesteśmy w górach', { ...left('unknown'), text: 'Jesteśmy w górach' }],
       ['IMG-20200314-WA0003.jpg (załączony plik)', file('IMG-20200314-WA0003.jpg', 'image')],
       ['VID-20200314-WA0001.mp4 (załączony plik)', file('VID-20200314-WA0001.mp4', 'video')],
       ['IMG-20200315-WA0000.jpg (załączony plik)\nZobacz to', file('IMG-20200315-WA0000.jpg', 'image', 'Zobacz to')],
