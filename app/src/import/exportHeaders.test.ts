@@ -34,6 +34,8 @@ const REAL: HeaderRow[] = [
   ['[2024/10/31 15:50:46] 小明: 你好', '2024-10-31T15:50:46', '小明', IOS('YMD')],
   ['[05.08.23, 5:52:02 PM] Hana: hi', '2023-08-05T17:52:02', 'Hana', IOS('DMY')],
   ['28/3/2025, 9:29 p. m. - Lucía: hola', '2025-03-28T21:29:00', 'Lucía', ANDROID('DMY')],
+  // Written in the shape of a Finnish iPhone export's documented lines.
+  ['[4.11.2021 klo 9.05.07] Aino Virtanen: Moi', '2021-11-04T09:05:07', 'Aino Virtanen', IOS('DMY')],
 ];
 
 const GUESSED: HeaderRow[] = [
