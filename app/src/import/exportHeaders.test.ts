@@ -40,6 +40,8 @@ const REAL: HeaderRow[] = [
   // Peers' sample chats: a Catalan iPhone's (no comma), a Dutch iPhone's first exports (dashes, a colon after the time).
   ['[21/5/21 9:22:58] Jordi: bon dia', '2021-05-21T09:22:58', 'Jordi', IOS('DMY')],
   ['23-01-16 20:36:43: Sanne: hoi', '2016-01-23T20:36:43', 'Sanne', IOS('DMY')],
+  // Written in the shape of a Finnish iPhone export's documented lines.
+  ['[4.11.2021 klo 9.05.07] Aino Virtanen: Moi', '2021-11-04T09:05:07', 'Aino Virtanen', IOS('DMY')],
 ];
 
 const GUESSED: HeaderRow[] = [

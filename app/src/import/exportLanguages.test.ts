@@ -454,7 +454,12 @@ const LANGUAGES: LanguageCase[] = [
   },
   {
     code: 'fi',
-    real: [],
+    real: [
+      ['Viestit ja puhelut ovat täysin salattuja.', notice('Viestit ja puhelut ovat täysin salattuja.')],
+      ['Olet nyt ylläpitäjä', notice('Olet nyt ylläpitäjä')],
+      ['<liite: 00000031-PHOTO-2023-02-13-09-15-00.jpg>', file('00000031-PHOTO-2023-02-13-09-15-00.jpg', 'image')],
+      [`${LRM}<liite: 00000032-VIDEO-2023-02-13-09-15-01.mp4>`, file('00000032-VIDEO-2023-02-13-09-15-01.mp4', 'video')],
+    ],
     guessed: [
       ['Tämä viesti poistettiin', deleted],
       ['kuva jätetty pois', left('image')],

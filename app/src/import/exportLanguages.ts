@@ -650,8 +650,11 @@ export const EXPORT_LANGUAGES: readonly ExportLanguage[] = [
     fileAttached: ['tiedosto liitetty'],
     deleted: ['Tämä viesti poistettiin', 'Poistit tämän viestin'],
     edited: ['Tätä viestiä on muokattu'],
-    notices: ['päästä päähän -salattuja', 'päästä päähän -salaus', 'turvakoodisi', 'turvakoodi vaihtui'],
-    groupEvents: ['{} loi ryhmän {}', '{} lisäsi {}', '{} poistui', '{} poisti {}', '{} vaihtoi aiheeksi {}'],
+    notices: [
+      'Viestit ja puhelut ovat täysin salattuja', 'päästä päähän -salattuja', 'päästä päähän -salaus', 'turvakoodisi',
+      'turvakoodi vaihtui',
+    ],
+    groupEvents: ['{} loi ryhmän {}', '{} lisäsi {}', '{} poistui', '{} poisti {}', '{} vaihtoi aiheeksi {}', 'Olet nyt ylläpitäjä'],
     calls: {
       missedVoice: ['Vastaamaton äänipuhelu'], missedVideo: ['Vastaamaton videopuhelu'],
       missedGroupVoice: ['Vastaamaton ryhmä­äänipuhelu', 'Vastaamaton ryhmäpuhelu'], missedGroupVideo: ['Vastaamaton ryhmävideopuhelu'],
