@@ -34,6 +34,9 @@ const REAL: HeaderRow[] = [
   ['[2024/10/31 15:50:46] 小明: 你好', '2024-10-31T15:50:46', '小明', IOS('YMD')],
   ['[05.08.23, 5:52:02 PM] Hana: hi', '2023-08-05T17:52:02', 'Hana', IOS('DMY')],
   ['28/3/2025, 9:29 p. m. - Lucía: hola', '2025-03-28T21:29:00', 'Lucía', ANDROID('DMY')],
+  // An iPhone in traditional Chinese (Hong Kong): no comma, the mark before the hour without a space.
+  ['[12/3/2024 上午9:05:41] 阿明: 早晨', '2024-03-12T09:05:41', '阿明', IOS('DMY')],
+  ['[28/5/2024 下午6:18:45] 阿明: 食咗飯未', '2024-05-28T18:18:45', '阿明', IOS('DMY')],
 ];
 
 const GUESSED: HeaderRow[] = [
@@ -55,6 +58,7 @@ const GUESSED: HeaderRow[] = [
   ['09:15, 13/02/2023 - Minh: chào', '2023-02-13T09:15:00', 'Minh', ANDROID('DMY')],
   ['13/02/2023 lúc 9:15 SA - Minh: chào', '2023-02-13T09:15:00', 'Minh', ANDROID('DMY')],
   ['13/02/2023 a las 21:15 - Ana: hola', '2023-02-13T21:15:00', 'Ana', ANDROID('DMY')],
+  ['14/02/2023, 3:08 in the afternoon - Ana: hi', '2023-02-14T15:08:00', 'Ana', ANDROID('DMY')],
 ];
 
 function check([line, ts, sender, profile]: HeaderRow) {
@@ -105,6 +109,16 @@ describe('sender names', () => {
     expect(participants).toEqual(['Dicle', 'سارة']);
     // The raw lines keep what the export wrote.
     expect(messages[2].raw).toBe('[5.05.2017 18:08:16] \u2068سارة\u2069: مرحبا');
+  });
+
+  it('gives a known sender the attachment lines that the Hong Kong iPhone writes without a space after the colon', () => {
+    const text = [
+      '[12/3/2024 上午9:05:41] 阿明: 早晨',
+      '[12/3/2024 上午9:06:02] 阿明:<附件：00000031-PHOTO-2024-03-12-09-06-02.jpg>',
+      '[12/3/2024 上午9:06:30] 阿明: 食咗飯未',
+    ].join('\n');
+    const [, photo] = parseChat(text).messages;
+    expect([photo.sender, photo.kind, photo.attachment?.fileName]).toEqual(['阿明', 'media', '00000031-PHOTO-2024-03-12-09-06-02.jpg']);
   });
 
   it('keeps a name that is only a tilde', () => {
