@@ -42,6 +42,9 @@ const REAL: HeaderRow[] = [
   ['23-01-16 20:36:43: Sanne: hoi', '2016-01-23T20:36:43', 'Sanne', IOS('DMY')],
   // Written in the shape of a Finnish iPhone export's documented lines.
   ['[4.11.2021 klo 9.05.07] Aino Virtanen: Moi', '2021-11-04T09:05:07', 'Aino Virtanen', IOS('DMY')],
+  // An iPhone in traditional Chinese (Hong Kong): no comma, the mark before the hour without a space.
+  ['[12/3/2024 上午9:05:41] 阿明: 早晨', '2024-03-12T09:05:41', '阿明', IOS('DMY')],
+  ['[28/5/2024 下午6:18:45] 阿明: 食咗飯未', '2024-05-28T18:18:45', '阿明', IOS('DMY')],
 ];
 
 const GUESSED: HeaderRow[] = [
@@ -63,6 +66,7 @@ const GUESSED: HeaderRow[] = [
   ['09:15, 13/02/2023 - Minh: chào', '2023-02-13T09:15:00', 'Minh', ANDROID('DMY')],
   ['13/02/2023 lúc 9:15 SA - Minh: chào', '2023-02-13T09:15:00', 'Minh', ANDROID('DMY')],
   ['13/02/2023 a las 21:15 - Ana: hola', '2023-02-13T21:15:00', 'Ana', ANDROID('DMY')],
+  ['14/02/2023, 3:08 in the afternoon - Ana: hi', '2023-02-14T15:08:00', 'Ana', ANDROID('DMY')],
 ];
 
 function check([line, ts, sender, profile]: HeaderRow) {
@@ -113,6 +117,16 @@ describe('sender names', () => {
     expect(participants).toEqual(['Dicle', 'سارة']);
     // The raw lines keep what the export wrote.
     expect(messages[2].raw).toBe('[5.05.2017 18:08:16] \u2068سارة\u2069: مرحبا');
+  });
+
+  it('gives a known sender the attachment lines that the Hong Kong iPhone writes without a space after the colon', () => {
+    const text = [
+      '[12/3/2024 上午9:05:41] 阿明: 早晨',
+      '[12/3/2024 上午9:06:02] 阿明:<附件：00000031-PHOTO-2024-03-12-09-06-02.jpg>',
+      '[12/3/2024 上午9:06:30] 阿明: 食咗飯未',
+    ].join('\n');
+    const [, photo] = parseChat(text).messages;
+    expect([photo.sender, photo.kind, photo.attachment?.fileName]).toEqual(['阿明', 'media', '00000031-PHOTO-2024-03-12-09-06-02.jpg']);
   });
 
   it('keeps a name that is only a tilde', () => {

@@ -548,7 +548,10 @@ export const EXPORT_LANGUAGES: readonly ExportLanguage[] = [
     deleted: ['삭제된 메시지입니다', '메시지를 삭제했습니다'],
     edited: ['수정된 메시지입니다'],
     notices: ['종단간 암호화', '엔드투엔드 암호화', '보안 코드가 변경되었습니다', '보안 코드'],
-    groupEvents: ['{}님이 그룹 {}을(를) 만들었습니다', '{}님이 {}님을 추가했습니다', '{}님이 나갔습니다', '{}님이 {}님을 내보냈습니다'],
+    groupEvents: [
+      '{}님이 "{}"그룹을 만들었습니다', '{}님이 그룹 {}을(를) 만들었습니다', '{}님이 {}님을 추가했습니다', '{}님이 나갔습니다',
+      '{}님이 {}님을 내보냈습니다',
+    ],
     calls: {
       missedVoice: ['부재중 음성 통화'], missedVideo: ['부재중 영상 통화'],
       missedGroupVoice: ['부재중 그룹 음성 통화'], missedGroupVideo: ['부재중 그룹 영상 통화'],
@@ -570,11 +573,15 @@ export const EXPORT_LANGUAGES: readonly ExportLanguage[] = [
       sticker: ['贴图已省略', '貼圖已略去'], document: ['文档已省略', '文件已略去'], vcard: ['联系人名片已省略'],
     },
     attached: ['附件'],
-    fileAttached: ['已附加文件', '附加了文件'],
+    fileAttached: ['附件檔案', '已附加文件', '附加了文件'],
     deleted: ['此消息已删除', '你删除了此消息', '此訊息已刪除', '你已刪除此訊息'],
     edited: ['此消息已编辑', '此訊息已編輯'],
     notices: ['端到端加密', '端對端加密', '安全码已更改', '安全碼已變更'],
-    groupEvents: ['{}创建了群组“{}”', '{}添加了{}', '{}已退出', '{}移除了{}', '{}将群组名称更改为“{}”'],
+    // The iPhone ends "you created the group" with the ideographic full stop, which is not a final period left out.
+    groupEvents: [
+      '您建立了名為「{}」的群組。', '您建立了名為「{}」的群組', '{}创建了群组“{}”', '{}添加了{}', '{}已退出', '{}移除了{}',
+      '{}将群组名称更改为“{}”',
+    ],
     calls: {
       missedVoice: ['未接语音通话', '未接語音通話'], missedVideo: ['未接视频通话', '未接視像通話'],
       missedGroupVoice: ['未接群组语音通话'], missedGroupVideo: ['未接群组视频通话'],

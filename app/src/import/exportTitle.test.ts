@@ -23,6 +23,9 @@ describe('chatTitleFromName', () => {
     ['دردشة WhatsApp مع سارة.txt', 'سارة'],
     ['Xat de WhatsApp amb Jordi.txt', 'Jordi'],
     ['WhatsApp-chatt med Erik.txt', 'Erik'],
+    ['与+86 138 0013 4477的 WhatsApp 聊天.txt', '+86 138 0013 4477'],
+    ['與小明的 WhatsApp 對話.zip', '小明'],
+    ['민수님과의 WhatsApp 대화.txt', '민수'],
     // A second download's number, and a name inside a folder of the archive.
     ['WhatsApp Chat with Ana (1).zip', 'Ana'],
     ['export/WhatsApp Chat with Luis.txt', 'Luis'],
