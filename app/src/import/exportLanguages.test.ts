@@ -68,6 +68,10 @@ const LANGUAGES: LanguageCase[] = [
     ],
     guessed: [
       ['You deleted this message.', deleted],
+      ['Voice call. 1 h 12 min', call('voice', false)],
+      ['Missed video call. Tap to call back', call('video', true)],
+      // What a person writes after the same words stays a text.
+      ['Video call. See you at 5', text('Video call. See you at 5')],
       ['Missed video call', call('video', true)],
       ['Missed group voice call', call('voice', true, true)],
       ['Voice call', call('voice', false)],
@@ -519,6 +523,9 @@ const LANGUAGES: LanguageCase[] = [
       ['vídeo omès', left('video')],
       ['Videotrucada perduda', call('video', true)],
       ['Videotrucada perduda. Toca per tornar la trucada', call('video', true)],
+      // Answered calls followed by their length.
+      ['Videotrucada. 14 s', call('video', false)],
+      ['Videotrucada. 3 min', call('video', false)],
       ['Videotrucada de grup perduda', call('video', true, true)],
       ['Trucada de veu perduda', call('voice', true)],
       ["Aquest missatge s'ha suprimit.", deleted],

@@ -156,6 +156,27 @@ export function placeholderOf(text: string, from = 0, to = text.length): Placeho
   return PHRASES.get(phraseKey(text.slice(start, end))) ?? null;
 }
 
+// The iPhone follows a call's words with how it went: "Voice call. 3 min", "Video call. 14 s", "Missed
+// voice call. Tap to call back". An answered call's tail is its length, one to three numbers each with
+// a short unit, or a clock-like "1:02:03"; a missed call's is a short line of the phone's words.
+const CALL_FIRST_CHARACTERS = codeSet(
+  [...PHRASES].flatMap(([key, placeholder]) => (placeholder.type === 'call' ? bothCases(key[0]) : [])),
+);
+const CALL_LENGTH = /^(?:\d+(?:[:.]\d+)*(?:\s*\p{L}{1,5}\.?)?)(?:\s+\d+(?:\s*\p{L}{1,5}\.?)?){0,2}$/u;
+const LONGEST_CALL_LINE = 120;
+
+/** A call followed by how it went ("Video call. 3 min"), or null. */
+export function callWithTail(text: string): CallRecord | null {
+  if (text.length > LONGEST_CALL_LINE || CALL_FIRST_CHARACTERS[text.charCodeAt(0)] !== 1) return null;
+  const stop = text.indexOf('. ');
+  if (stop < 0) return null;
+  const placeholder = placeholderOf(text, 0, stop);
+  if (placeholder?.type !== 'call') return null;
+  const tail = text.slice(stop + 2).trim();
+  if (tail === '' || tail.includes('\n')) return null;
+  return placeholder.call.missed || CALL_LENGTH.test(tail) ? placeholder.call : null;
+}
+
 /**
  * Where the text's first " \u2022 " starts, or -1. The bullet alone is looked for: the engine finds one
  * character several times quicker than a three-character text, and most texts hold no bullet at all.

@@ -3,7 +3,7 @@
 // names, or a group event attributed to a sender. Shared by the parser and by stored chats whose texts
 // still hold the export's own wording.
 import type { Attachment, CallRecord, Poll, SharedLocation } from '../records';
-import { isGroupEvent, locationOf, omittedDocumentTitle, placeholderOf, pollOf } from './exportMarkers';
+import { callWithTail, isGroupEvent, locationOf, omittedDocumentTitle, placeholderOf, pollOf } from './exportMarkers';
 
 export type Special =
   | { type: 'notice' }
@@ -34,6 +34,8 @@ export function classifyText(sender: string, text: string): Special | null {
         return placeholder;
     }
   }
+  const call = callWithTail(text);
+  if (call !== null) return { type: 'call', call: { ...call } };
   if (isGroupEvent(sender, text)) return { type: 'notice' };
   const title = omittedDocumentTitle(text);
   if (title !== null) return omitted('document', title);
