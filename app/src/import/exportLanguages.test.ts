@@ -70,6 +70,7 @@ const LANGUAGES: LanguageCase[] = [
       ['You deleted this message.', deleted],
       ['Voice call. 1 h 12 min', call('voice', false)],
       ['Missed video call. Tap to call back', call('video', true)],
+      ['Voice call. No answer', call('voice', false)],
       // What a person writes after the same words stays a text.
       ['Video call. See you at 5', text('Video call. See you at 5')],
       ['Missed video call', call('video', true)],
@@ -526,6 +527,7 @@ const LANGUAGES: LanguageCase[] = [
       // Answered calls followed by their length.
       ['Videotrucada. 14 s', call('video', false)],
       ['Videotrucada. 3 min', call('video', false)],
+      ['Videotrucada. Sense resposta', call('video', false)],
       ['Videotrucada de grup perduda', call('video', true, true)],
       ['Trucada de veu perduda', call('voice', true)],
       ["Aquest missatge s'ha suprimit.", deleted],

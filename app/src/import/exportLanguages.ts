@@ -35,6 +35,8 @@ export interface ExportLanguage {
     missedGroupVideo?: string[];
     voice?: string[];
     video?: string[];
+    /** What the iPhone writes after a call's words when nobody answered it ("Voice call. No answer"). */
+    noAnswer?: string[];
   };
   waiting?: string[];
   /** The first word of a poll ("POLL:") and of each of its options, and the votes' word. */
@@ -73,7 +75,7 @@ export const EXPORT_LANGUAGES: readonly ExportLanguage[] = [
     calls: {
       missedVoice: ['Llamada perdida', 'Llamada de voz perdida'], missedVideo: ['Videollamada perdida'],
       missedGroupVoice: ['Llamada grupal perdida', 'Llamada de voz grupal perdida'], missedGroupVideo: ['Videollamada grupal perdida'],
-      voice: ['Llamada de voz'], video: ['Videollamada'],
+      voice: ['Llamada de voz'], video: ['Videollamada'], noAnswer: ['Sin respuesta'],
     },
     waiting: ['Esperando este mensaje. Esto puede tomar tiempo', 'Esperando este mensaje. Esto puede tardar un poco'],
     poll: { poll: 'ENCUESTA', option: 'OPCIÓN' },
@@ -110,7 +112,7 @@ export const EXPORT_LANGUAGES: readonly ExportLanguage[] = [
     calls: {
       missedVoice: ['Missed voice call'], missedVideo: ['Missed video call'],
       missedGroupVoice: ['Missed group voice call'], missedGroupVideo: ['Missed group video call'],
-      voice: ['Voice call'], video: ['Video call'],
+      voice: ['Voice call'], video: ['Video call'], noAnswer: ['No answer'],
     },
     waiting: ['Waiting for this message. This may take a while', 'Waiting for this message'],
     poll: { poll: 'POLL', option: 'OPTION' },
@@ -763,7 +765,7 @@ export const EXPORT_LANGUAGES: readonly ExportLanguage[] = [
     calls: {
       missedVoice: ['Trucada de veu perduda'], missedVideo: ['Videotrucada perduda', 'Videotrucada perduda. Toca per tornar la trucada'],
       missedGroupVoice: ['Trucada de veu de grup perduda'], missedGroupVideo: ['Videotrucada de grup perduda'],
-      voice: ['Trucada de veu'], video: ['Videotrucada'],
+      voice: ['Trucada de veu'], video: ['Videotrucada'], noAnswer: ['Sense resposta'],
     },
     waiting: ['Esperant aquest missatge. Pot trigar una estona', 'Esperant aquest missatge'],
     poll: { poll: 'ENQUESTA', option: 'OPCIÓ' },

@@ -157,13 +157,15 @@ export function placeholderOf(text: string, from = 0, to = text.length): Placeho
 }
 
 // The iPhone follows a call's words with how it went: "Voice call. 3 min", "Video call. 14 s", "Missed
-// voice call. Tap to call back". An answered call's tail is its length, one to three numbers each with
-// a short unit, or a clock-like "1:02:03"; a missed call's is a short line of the phone's words.
+// voice call. Tap to call back", "Video call. No answer". An answered call's tail is its length, one to
+// three numbers each with a short unit, or a clock-like "1:02:03"; an unanswered one's is the phone's
+// words for it; a missed call's is a short line of the phone's words.
 const CALL_FIRST_CHARACTERS = codeSet(
   [...PHRASES].flatMap(([key, placeholder]) => (placeholder.type === 'call' ? bothCases(key[0]) : [])),
 );
 const CALL_LENGTH = /^(?:\d+(?:[:.]\d+)*(?:\s*\p{L}{1,5}\.?)?)(?:\s+\d+(?:\s*\p{L}{1,5}\.?)?){0,2}$/u;
 const LONGEST_CALL_LINE = 120;
+const NO_ANSWER = new Set(all((l) => l.calls?.noAnswer).map(phraseKey));
 
 /** A call followed by how it went ("Video call. 3 min"), or null. */
 export function callWithTail(text: string): CallRecord | null {
@@ -174,7 +176,7 @@ export function callWithTail(text: string): CallRecord | null {
   if (placeholder?.type !== 'call') return null;
   const tail = text.slice(stop + 2).trim();
   if (tail === '' || tail.includes('\n')) return null;
-  return placeholder.call.missed || CALL_LENGTH.test(tail) ? placeholder.call : null;
+  return placeholder.call.missed || CALL_LENGTH.test(tail) || NO_ANSWER.has(phraseKey(tail)) ? placeholder.call : null;
 }
 
 /**
