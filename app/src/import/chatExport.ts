@@ -4,7 +4,7 @@ import { detectShape, HeaderScanner, Timestamps, type ExportProfile } from './ex
 import { HeaderTable } from './exportHeaderTable';
 import { buildRecord } from './exportRecord';
 import { CandidateCounter, senderAt } from './exportSenders';
-import { hasDirectionMarks, senderName, splitLines, stripDirectionMarks } from './exportText';
+import { firstCarriageReturnOrMark, hasDirectionMarks, senderName, splitLines, stripDirectionMarks } from './exportText';
 
 export { detectProfile } from './exportHeader';
 export type { DateOrder, ExportPlatform, ExportProfile, HeaderMatcher, ResolvedHeader } from './exportHeader';
@@ -27,8 +27,10 @@ interface Source {
 }
 
 function sourceOf(text: string): Source {
-  if (!hasDirectionMarks(text)) {
-    const joined = text.includes('\r\n') ? text.replaceAll('\r\n', '\n') : text;
+  const first = firstCarriageReturnOrMark(text);
+  const carriageReturn = first >= 0 && text.charCodeAt(first) === 0x0d;
+  if (first < 0 || (carriageReturn && !hasDirectionMarks(text, first))) {
+    const joined = carriageReturn && text.includes('\r\n', first) ? text.replaceAll('\r\n', '\n') : text;
     return { text: joined, raw: (_first, _end, start, end) => joined.slice(start, end) };
   }
   const lines = splitLines(text);

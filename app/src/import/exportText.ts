@@ -4,15 +4,27 @@
 // The marks, embeddings and overrides, and the isolates (U+2066-U+2069) that exports put around names
 // written right to left.
 const DIRECTION_MARKS = /[\u200E\u200F\u202A-\u202E\u2066-\u2069\uFEFF]/g;
-const ANY_DIRECTION_MARK = /[\u200E\u200F\u202A-\u202E\u2066-\u2069\uFEFF]/;
+const DIRECTION_MARK_FROM = /[\u200E\u200F\u202A-\u202E\u2066-\u2069\uFEFF]/g;
+const CARRIAGE_RETURN_OR_MARK = /[\r\u200E\u200F\u202A-\u202E\u2066-\u2069\uFEFF]/g;
 
 /** Removes every invisible direction mark, wherever it stands in the line. */
 export function stripDirectionMarks(line: string): string {
   return line.replace(DIRECTION_MARKS, '');
 }
 
-export function hasDirectionMarks(text: string): boolean {
-  return ANY_DIRECTION_MARK.test(text);
+/** Whether the text holds a direction mark at `from` or after it. */
+export function hasDirectionMarks(text: string, from = 0): boolean {
+  DIRECTION_MARK_FROM.lastIndex = from;
+  return DIRECTION_MARK_FROM.test(text);
+}
+
+/**
+ * Where the text's first carriage return or direction mark stands, or -1: one walk over an export that
+ * has neither tells both.
+ */
+export function firstCarriageReturnOrMark(text: string): number {
+  CARRIAGE_RETURN_OR_MARK.lastIndex = 0;
+  return CARRIAGE_RETURN_OR_MARK.test(text) ? CARRIAGE_RETURN_OR_MARK.lastIndex - 1 : -1;
 }
 
 /** Lines are separated by "\n" or "\r\n"; a lone "\r" stays inside its line. */
