@@ -372,6 +372,15 @@ describe('parseChat', () => {
     expect(messages[0].text).toBe('a\n  indented\n');
   });
 
+  it("keeps a record's copies to its data: the raw lines are read from the parser's text only when asked for", () => {
+    const { messages } = parseChat(`${ios('a')}\n${ios('POLL:\nq\nOPTION: x (1 vote)\nOPTION: y (0 votes)')}`);
+    const poll = { question: 'q', options: [{ text: 'x', votes: 1 }, { text: 'y', votes: 0 }] };
+    const copies = (m: Message) => [JSON.parse(JSON.stringify(m)), structuredClone(m), { ...m }];
+    expect(copies(messages[0])).toStrictEqual(Array(3).fill({ id: 0, ts: T, sender: 'Friend', kind: 'text', text: 'a' }));
+    expect(copies(messages[1])).toStrictEqual(Array(3).fill({ id: 1, ts: T, sender: 'Friend', kind: 'text', poll }));
+    expect(messages[1].raw).toBe('[31/12/20, 23:59:07] Friend: POLL:\nq\nOPTION: x (1 vote)\nOPTION: y (0 votes)');
+  });
+
   it('orders participants by count, most frequent first', () => {
     const text = ['Ana', 'Bob', 'Bob', 'Cy', 'Ana', 'Bob', 'Cy', 'Dee']
       .map((name) => `1/2/21, 10:00 - ${name}: x`)

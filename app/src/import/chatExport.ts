@@ -2,7 +2,7 @@
 import type { Message } from '../records';
 import { detectShape, HeaderScanner, Timestamps, type ExportProfile } from './exportHeader';
 import { HeaderTable } from './exportHeaderTable';
-import { buildRecord } from './exportRecord';
+import { buildRecord, type RawLines } from './exportRecord';
 import { CandidateCounter, senderAt } from './exportSenders';
 import { firstCarriageReturnOrMark, hasDirectionMarks, senderName, splitLines, stripDirectionMarks } from './exportText';
 
@@ -18,12 +18,14 @@ export interface ParseResult {
 
 /**
  * The text the parser walks: the export's lines, stripped of direction marks, joined by "\n" alone, and
- * the raw form of a run of lines. Without direction marks that is the text itself (with "\r\n" turned
- * into "\n"), and both bodies and raw forms are slices of it rather than strings built line by line.
+ * where the raw form of a run of lines is read. Without direction marks that is the text itself (with
+ * "\r\n" turned into "\n"), read by offsets, and both bodies and raw forms are slices of it rather than
+ * strings built line by line; with them, the export's own lines, read by line numbers.
  */
 interface Source {
   text: string;
-  raw(firstLine: number, endLine: number, start: number, end: number): string;
+  raw: RawLines;
+  rawByLine: boolean;
 }
 
 function sourceOf(text: string): Source {
@@ -31,12 +33,13 @@ function sourceOf(text: string): Source {
   const carriageReturn = first >= 0 && text.charCodeAt(first) === 0x0d;
   if (first < 0 || (carriageReturn && !hasDirectionMarks(text, first))) {
     const joined = carriageReturn && text.includes('\r\n', first) ? text.replaceAll('\r\n', '\n') : text;
-    return { text: joined, raw: (_first, _end, start, end) => joined.slice(start, end) };
+    return { text: joined, raw: { slice: (start, end) => joined.slice(start, end) }, rawByLine: false };
   }
   const lines = splitLines(text);
   return {
     text: lines.map(stripDirectionMarks).join('\n'),
-    raw: (first, end) => lines.slice(first, end).join('\n'),
+    raw: { slice: (first, end) => lines.slice(first, end).join('\n') },
+    rawByLine: true,
   };
 }
 
@@ -117,11 +120,11 @@ export function parseChat(input: string): ParseResult {
     }
     if (nextOpening < bodyStart) nextOpening = indexOrEnd(text, '<', bodyStart);
     if (nextParen < bodyStart) nextParen = indexOrEnd(text, '(', bodyStart);
-    const lineEnd = last ? lineCount : headers.lineNumber(h + 1);
-    const raw = source.raw(headers.lineNumber(h), lineEnd, headers.lineStart(h), end);
     const opening = nextOpening < end ? nextOpening - bodyStart : -1;
     const paren = nextParen < end ? nextParen - bodyStart : -1;
-    const record = buildRecord(h, stamps[headers.stamp(h)], sender, text.slice(bodyStart, end), raw, opening, paren);
+    const record = buildRecord(h, stamps[headers.stamp(h)], sender, text.slice(bodyStart, end), opening, paren);
+    if (source.rawByLine) record.keepRaw(source.raw, headers.lineNumber(h), last ? lineCount : headers.lineNumber(h + 1));
+    else record.keepRaw(source.raw, headers.lineStart(h), end);
     messages[h] = record;
     if (record.sender !== lastWriter && record.sender !== null) {
       lastWriter = record.sender;

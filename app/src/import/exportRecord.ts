@@ -2,7 +2,9 @@
 // notices the export attributes to a sender, the placeholders that stand for a deleted message, a call,
 // a poll, a place or left-out media, and the three ways exports write an attachment. The words of every
 // language come from the tables (exportMarkers.ts).
-import { kindOfFileName, type Attachment, type AttachmentKind, type Message, type MessageKind } from '../records';
+import {
+  kindOfFileName, type Attachment, type AttachmentKind, type CallRecord, type Message, type MessageKind, type Poll, type SharedLocation,
+} from '../records';
 import {
   documentTitleOnLine,
   EDITED_MARK_FROM_OPENING,
@@ -12,7 +14,7 @@ import {
   SUFFIX_MARKER,
   isSystemNotice,
 } from './exportMarkers';
-import { classifyText } from './exportSpecial';
+import { classifyText, type Special } from './exportSpecial';
 import { isWhiteSpace, LINE_TERMINATOR } from './exportText';
 
 /** Where white space that ends at `end` starts. */
@@ -193,6 +195,11 @@ export function findAttachment(text: string, firstOpening: number, firstParen: n
   return null;
 }
 
+/** Where records find their raw lines when asked for them: the parser's text, by offsets or by line numbers. */
+export interface RawLines {
+  slice(from: number, to: number): string;
+}
+
 /**
  * A record of the export. Records are made with `new` rather than as object literals: V8 soon allocates
  * the objects of a literal that keeps surviving straight in the old generation, and then storing each
@@ -200,7 +207,7 @@ export function findAttachment(text: string, firstOpening: number, firstParen: n
  * parse. Constructed objects start young, beside their texts. The fields are set in the order of the
  * record's definition, and an optional one only when present, so records keep the shape of literals.
  */
-class ExportMessage implements Message {
+export class ExportMessage implements Message {
   // Declared only: the constructor sets each one, in order, with no field defined ahead of it.
   declare readonly id: number;
   declare readonly ts: string;
@@ -209,9 +216,18 @@ class ExportMessage implements Message {
   declare readonly text?: string;
   declare readonly attachment?: Attachment;
   declare readonly edited?: boolean;
-  declare readonly raw: string;
+  // The raw lines are kept for reference and read by nothing while a chat is shown: they are cut out of
+  // the parser's text when asked for, not made for each message as it is read, which was a sixth of the
+  // objects a long export's parse left for the collector to copy. Private, so that copies of a record
+  // (spread, JSON, structured clone) carry its data and not the parser's text.
+  #lines: RawLines | null = null;
+  #from = 0;
+  #to = 0;
 
-  constructor(id: number, ts: string, sender: string | null, kind: MessageKind, text: string | undefined, attachment: Attachment | null, edited: boolean, raw: string) {
+  constructor(
+    id: number, ts: string, sender: string | null, kind: MessageKind, text: string | undefined, attachment: Attachment | null,
+    edited: boolean,
+  ) {
     this.id = id;
     this.ts = ts;
     this.sender = sender;
@@ -219,70 +235,97 @@ class ExportMessage implements Message {
     if (text !== undefined) this.text = text;
     if (attachment !== null) this.attachment = attachment;
     if (edited) this.edited = true;
-    this.raw = raw;
+  }
+
+  get raw(): string {
+    return this.#lines === null ? '' : this.#lines.slice(this.#from, this.#to);
+  }
+
+  /** Where the record's raw lines stand in `lines`. */
+  keepRaw(lines: RawLines, from: number, to: number): void {
+    this.#lines = lines;
+    this.#from = from;
+    this.#to = to;
   }
 }
 
-function systemNotice(id: number, ts: string, text: string, raw: string): Message {
+type SpecialText = Exclude<Special, { type: 'notice' | 'omitted' }>;
+
+/**
+ * A deleted or still awaited message, a call, a poll or a shared place: a class of its own, so that the
+ * fields only these hold do not make every other record larger.
+ */
+class SpecialExportMessage extends ExportMessage {
+  declare readonly deleted?: boolean;
+  declare readonly location?: SharedLocation;
+  declare readonly poll?: Poll;
+  declare readonly call?: CallRecord;
+  declare readonly waiting?: boolean;
+
+  constructor(id: number, ts: string, sender: string, edited: boolean, special: SpecialText) {
+    super(id, ts, sender, 'text', undefined, null, edited);
+    if (special.type === 'deleted') this.deleted = true;
+    else if (special.type === 'location') this.location = special.location;
+    else if (special.type === 'poll') this.poll = special.poll;
+    else if (special.type === 'call') this.call = special.call;
+    else this.waiting = true;
+  }
+}
+
+function systemNotice(id: number, ts: string, text: string): ExportMessage {
   const trimmed = text.trim();
-  return new ExportMessage(id, ts, null, 'system', trimmed === '' ? undefined : trimmed, null, false, raw);
+  return new ExportMessage(id, ts, null, 'system', trimmed === '' ? undefined : trimmed, null, false);
 }
 
-function textMessage(id: number, ts: string, sender: string, text: string, edited: boolean, raw: string): Message {
-  return new ExportMessage(id, ts, sender, 'text', text, null, edited, raw);
+function textMessage(id: number, ts: string, sender: string, text: string, edited: boolean): ExportMessage {
+  return new ExportMessage(id, ts, sender, 'text', text, null, edited);
 }
 
-function mediaMessage(id: number, ts: string, sender: string, found: FoundAttachment, edited: boolean, raw: string): Message {
+function mediaMessage(id: number, ts: string, sender: string, found: FoundAttachment, edited: boolean): ExportMessage {
   const { attachment, caption } = found;
-  return new ExportMessage(id, ts, sender, 'media', caption === '' ? undefined : caption, attachment, edited, raw);
+  return new ExportMessage(id, ts, sender, 'media', caption === '' ? undefined : caption, attachment, edited);
 }
 
 /** The record of a text that stands for something else (`classifyText`), or null. */
-function specialRecord(id: number, ts: string, sender: string, text: string, edited: boolean, raw: string): Message | null {
+function specialRecord(id: number, ts: string, sender: string, text: string, edited: boolean): ExportMessage | null {
   const special = classifyText(sender, text);
   if (special === null) return null;
   switch (special.type) {
     case 'notice':
-      return systemNotice(id, ts, text, raw);
+      return systemNotice(id, ts, text);
     case 'omitted':
-      // The fields of a constructed record in the same order, without the object a spread would make.
-      return new ExportMessage(id, ts, sender, 'media', undefined, special.attachment, edited, raw);
-    case 'deleted':
-      return { id, ts, sender, kind: 'text', raw, deleted: true };
-    case 'waiting':
-      return { id, ts, sender, kind: 'text', raw, waiting: true };
-    case 'call':
-      return { id, ts, sender, kind: 'text', raw, call: special.call };
+      return new ExportMessage(id, ts, sender, 'media', undefined, special.attachment, edited);
     case 'poll':
-      return { id, ts, sender, kind: 'text', ...(edited ? { edited } : {}), raw, poll: special.poll };
-    case 'location':
-      return { id, ts, sender, kind: 'text', raw, location: special.location };
+      return new SpecialExportMessage(id, ts, sender, edited, special);
+    default:
+      return new SpecialExportMessage(id, ts, sender, false, special);
   }
 }
 
 /**
- * The record of one message: its number, timestamp, sender (null: none fitted), body and raw lines.
+ * The record of one message: its number, timestamp, sender (null: none fitted) and body; the caller says
+ * where its raw lines are (`keepRaw`).
  * `firstOpening` and `firstParen` are where the body's first "<" and "(" stand, -1 when it has none:
  * without either it has no edited mark and no attachment, and the caller, which walks the whole text,
  * finds them more cheaply than each body could.
  */
 export function buildRecord(
-  id: number, ts: string, sender: string | null, body: string, raw: string, firstOpening: number, firstParen: number,
-): Message {
-  if (sender === null) return systemNotice(id, ts, body, raw);
+  id: number, ts: string, sender: string | null, body: string, firstOpening: number, firstParen: number,
+): ExportMessage {
+  if (sender === null) return systemNotice(id, ts, body);
   if (firstOpening < 0 && firstParen < 0) {
-    if (isSystemNotice(body)) return systemNotice(id, ts, body, raw);
-    return specialRecord(id, ts, sender, body, false, raw) ?? textMessage(id, ts, sender, body, false, raw);
+    if (isSystemNotice(body)) return systemNotice(id, ts, body);
+    return specialRecord(id, ts, sender, body, false) ?? textMessage(id, ts, sender, body, false);
   }
 
   const mark = firstOpening < 0 ? -1 : editedMarkIndex(body, firstOpening);
   const text = mark >= 0 ? body.slice(0, mark).trimEnd() : body;
 
-  if (isSystemNotice(text)) return systemNotice(id, ts, text, raw);
-  const special = specialRecord(id, ts, sender, text, mark >= 0, raw);
+  if (isSystemNotice(text)) return systemNotice(id, ts, text);
+  const special = specialRecord(id, ts, sender, text, mark >= 0);
   if (special !== null) return special;
 
   // What the edited mark took away holds no "<" or "(" of the text's own.
   const found = findAttachment(text, firstOpening < text.length ? firstOpening : -1, firstParen < text.length ? firstParen : -1);
-  return found === null ? textMessage(id, ts, sender, text, mark >= 0, raw) : mediaMessage(id, ts, sender, found, mark >= 0, raw);
+  return found === null ? textMessage(id, ts, sender, text, mark >= 0) : mediaMessage(id, ts, sender, found, mark >= 0);
 }

@@ -19,14 +19,13 @@ export function interpretStoredMessage(message: Message): Message {
   const paren = text.indexOf('(');
   // Most texts fail these checks and are kept as they are, with no record made.
   if (opening < 0 && paren < 0 && !isSystemNotice(text) && classifyText(sender, text) === null) return message;
-  const record = buildRecord(message.id as number, message.ts, sender, text, message.raw ?? '', opening, paren);
+  const record = buildRecord(message.id as number, message.ts, sender, text, opening, paren);
   if (record.kind === 'text' && record.text === text && record.edited === undefined && !interpreted(record)) return message;
-  const { raw, ...rest } = record;
   return {
-    ...rest,
+    ...record,
     id: message.id,
     ...(message.edited ? { edited: true } : {}),
-    ...(message.raw === undefined ? {} : { raw }),
+    ...(message.raw === undefined ? {} : { raw: message.raw }),
   };
 }
 
