@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import type { Locale } from '../records';
 import { isOnDemand } from '../media/onDemand';
-import { fetchBlob, knownUnplayable, playsDirectly } from './mediaSource';
+import { fetchBlob, knownUnplayable, knownUnplayableAt, playsDirectly } from './mediaSource';
 import { UnplayableMedia } from './UnplayableMedia';
 import { useNearView } from './useNearView';
 
@@ -16,6 +16,9 @@ interface Props {
  * play directly is fetched into an object URL when the user first presses play; a file made on
  * demand (inflated from an archive) is made once the video is near, as an engine may offer no
  * press on a video without a source.
+ *
+ * A source played as it is gets its index looked at on the first press: WebKit at times waits forever
+ * on an MP4 cut before it, as it always does on such a blob.
  *
  * The element itself is made only when it first comes near the visible part of the chat: WebKit
  * builds each element's native controls up front, which costs about 100 ms and several megabytes
@@ -75,6 +78,11 @@ function NearVideo({ src, fileName, locale }: Props) {
   if (failed) return <UnplayableMedia url={src} fileName={fileName} locale={locale} />;
 
   const onPlay = () => {
+    if (direct && !pressed.current) {
+      knownUnplayableAt(src).then((refused) => {
+        if (refused && alive.current) setFailed(true);
+      });
+    }
     pressed.current = true;
     load();
   };
