@@ -8,20 +8,10 @@ namespace host {
 namespace {
 
 constexpr std::size_t kMaxQueued = 8;
-constexpr std::uint64_t kOffsetBasis = 0xcbf29ce484222325ULL;
-constexpr std::uint64_t kPrime = 0x100000001b3ULL;
-
-std::uint64_t mix(std::uint64_t hash, kivora::ByteView bytes) {
-  for (const std::uint8_t byte : bytes) {
-    hash ^= byte;
-    hash *= kPrime;
-  }
-  return hash;
-}
 
 }  // namespace
 
-BackgroundHash::BackgroundHash() : hash_(kOffsetBasis) {
+BackgroundHash::BackgroundHash() : hash_(kFnv1a64Start) {
   try {
     thread_ = std::thread([this] { run(); });
   } catch (const std::system_error&) {
@@ -41,7 +31,7 @@ BackgroundHash::~BackgroundHash() {
 
 void BackgroundHash::observe(std::shared_ptr<const kivora::Bytes> block) {
   if (!thread_.joinable()) {
-    hash_ = mix(hash_, *block);
+    hash_ = fnv1a64_continue(hash_, *block);
     return;
   }
   std::unique_lock lock(mutex_);
@@ -67,7 +57,7 @@ void BackgroundHash::run() {
     changed_.notify_all();
     std::uint64_t hash = hash_;
     lock.unlock();
-    hash = mix(hash, *block);
+    hash = fnv1a64_continue(hash, *block);
     block.reset();  // back to the reader's pool before the next wait
     lock.lock();
     hash_ = hash;

@@ -5,11 +5,12 @@
 namespace host {
 namespace {
 
-constexpr std::uint64_t kOffsetBasis = 0xcbf29ce484222325ULL;
 constexpr std::uint64_t kPrime = 0x100000001b3ULL;
 constexpr std::size_t kBlock = std::size_t{1} << 20;
 
-std::uint64_t mix(std::uint64_t hash, kivora::ByteView bytes) {
+}  // namespace
+
+std::uint64_t fnv1a64_continue(std::uint64_t hash, kivora::ByteView bytes) {
   for (const std::uint8_t byte : bytes) {
     hash ^= byte;
     hash *= kPrime;
@@ -17,15 +18,11 @@ std::uint64_t mix(std::uint64_t hash, kivora::ByteView bytes) {
   return hash;
 }
 
-}  // namespace
-
-std::uint64_t fnv1a64(kivora::ByteView bytes) { return mix(kOffsetBasis, bytes); }
-
 std::optional<std::uint64_t> fnv1a64(kivora::ByteView bytes, const std::atomic<bool>& cancel) {
-  std::uint64_t hash = kOffsetBasis;
+  std::uint64_t hash = kFnv1a64Start;
   for (std::size_t at = 0; at < bytes.size(); at += kBlock) {
     if (cancel.load(std::memory_order_relaxed)) return std::nullopt;
-    hash = mix(hash, bytes.subspan(at, std::min(kBlock, bytes.size() - at)));
+    hash = fnv1a64_continue(hash, bytes.subspan(at, std::min(kBlock, bytes.size() - at)));
   }
   return hash;
 }
