@@ -4,7 +4,7 @@ import { detectShape, HeaderScanner, Timestamps, type ExportProfile } from './ex
 import { HeaderTable } from './exportHeaderTable';
 import { buildRecord, type RawLines } from './exportRecord';
 import { CandidateCounter, senderAt } from './exportSenders';
-import { firstCarriageReturnOrMark, hasDirectionMarks, senderName, splitLines, stripDirectionMarks } from './exportText';
+import { firstCarriageReturnOrMark, hasDirectionMarks, indexOrEnd, senderName, splitLines, stripDirectionMarks } from './exportText';
 
 export { detectProfile } from './exportHeader';
 export type { DateOrder, ExportPlatform, ExportProfile, HeaderMatcher, ResolvedHeader } from './exportHeader';
@@ -51,11 +51,6 @@ function* linesOf(text: string): Generator<string> {
     at = end + 1;
   }
   yield text.slice(at);
-}
-
-function indexOrEnd(text: string, search: string, from: number): number {
-  const at = text.indexOf(search, from);
-  return at < 0 ? text.length : at;
 }
 
 export function parseChat(input: string): ParseResult {

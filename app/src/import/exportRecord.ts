@@ -15,7 +15,7 @@ import {
   isSystemNotice,
 } from './exportMarkers';
 import { classifyText, type Special } from './exportSpecial';
-import { isWhiteSpace, LINE_TERMINATOR } from './exportText';
+import { indexOrEnd, isWhiteSpace, LINE_TERMINATOR } from './exportText';
 
 /** Where white space that ends at `end` starts. */
 function whiteSpaceStart(text: string, end: number): number {
@@ -155,17 +155,11 @@ function withoutLine(text: string, start: number, end: number): string {
   return (start === 0 ? '' : text.slice(0, start - 1)).trim();
 }
 
-/** Where `char` first stands at or after `from`, or the text's length. */
-function indexOrEnd(text: string, char: string, from: number): number {
-  const at = text.indexOf(char, from);
-  return at < 0 ? text.length : at;
-}
-
 /**
  * The attachment of a text whose first "<" and "(" stand at `firstOpening` and `firstParen` (-1: none).
  * Every form needs one of them on its line, so only such lines are looked at.
  */
-export function findAttachment(text: string, firstOpening: number, firstParen: number): FoundAttachment | null {
+function findAttachment(text: string, firstOpening: number, firstParen: number): FoundAttachment | null {
   const length = text.length;
   let opening = firstOpening < 0 ? length : firstOpening;
   let paren = firstParen < 0 ? length : firstParen;

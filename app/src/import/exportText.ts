@@ -4,7 +4,6 @@
 // The marks, embeddings and overrides, and the isolates (U+2066-U+2069) that exports put around names
 // written right to left.
 const DIRECTION_MARKS = /[\u200E\u200F\u202A-\u202E\u2066-\u2069\uFEFF]/g;
-const DIRECTION_MARK_FROM = /[\u200E\u200F\u202A-\u202E\u2066-\u2069\uFEFF]/g;
 const CARRIAGE_RETURN_OR_MARK = /[\r\u200E\u200F\u202A-\u202E\u2066-\u2069\uFEFF]/g;
 
 /** Removes every invisible direction mark, wherever it stands in the line. */
@@ -14,8 +13,8 @@ export function stripDirectionMarks(line: string): string {
 
 /** Whether the text holds a direction mark at `from` or after it. */
 export function hasDirectionMarks(text: string, from = 0): boolean {
-  DIRECTION_MARK_FROM.lastIndex = from;
-  return DIRECTION_MARK_FROM.test(text);
+  DIRECTION_MARKS.lastIndex = from;
+  return DIRECTION_MARKS.test(text);
 }
 
 /**
@@ -25,6 +24,12 @@ export function hasDirectionMarks(text: string, from = 0): boolean {
 export function firstCarriageReturnOrMark(text: string): number {
   CARRIAGE_RETURN_OR_MARK.lastIndex = 0;
   return CARRIAGE_RETURN_OR_MARK.test(text) ? CARRIAGE_RETURN_OR_MARK.lastIndex - 1 : -1;
+}
+
+/** Where `char` first stands at or after `from`, or the text's length. */
+export function indexOrEnd(text: string, char: string, from: number): number {
+  const at = text.indexOf(char, from);
+  return at < 0 ? text.length : at;
 }
 
 /** Lines are separated by "\n" or "\r\n"; a lone "\r" stays inside its line. */
